@@ -1,17 +1,16 @@
 #include "base/logging.h"
 
-#include <spdlog/async.h>
-#include <spdlog/async_logger.h>
+#include <spdlog/logger.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <sstream>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/strings.h"
+#include "log_batch_sink.h"
 
 namespace logging {
 namespace {
@@ -43,64 +42,19 @@ Settings ReadSettings(const base::FilePath& file) {
   return settings;
 }
 
-// Tells FlushLogging when every record handed to the logger is in the file. A
-// count of completed flushes would not do: an error record flushes on its own,
-// and that flush may complete before the records logged after it are written.
-class FlushCountingSink : public spdlog::sinks::sink {
- public:
-  explicit FlushCountingSink(std::shared_ptr<spdlog::sinks::sink> inner) : inner_(std::move(inner)) {}
-
-  void log(const spdlog::details::log_msg& message) override {
-    inner_->log(message);
-    std::lock_guard<std::mutex> guard(lock_);
-    ++written_;
-  }
-  void flush() override {
-    inner_->flush();
-    {
-      std::lock_guard<std::mutex> guard(lock_);
-      flushed_through_ = written_;
-    }
-    flushed_.notify_all();
-  }
-  void set_pattern(const std::string& pattern) override { inner_->set_pattern(pattern); }
-  void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override {
-    inner_->set_formatter(std::move(formatter));
-  }
-
-  // Called after each record has been handed to the logger.
-  void CountSubmitted() { submitted_.fetch_add(1, std::memory_order_relaxed); }
-  uint64_t submitted() const { return submitted_.load(std::memory_order_relaxed); }
-  // Waits (bounded) until a flush has covered the first `count` records.
-  void WaitUntilFlushed(uint64_t count) {
-    std::unique_lock<std::mutex> guard(lock_);
-    flushed_.wait_for(guard, std::chrono::seconds(5), [&] { return flushed_through_ >= count; });
-  }
-
- private:
-  std::shared_ptr<spdlog::sinks::sink> inner_;
-  std::atomic<uint64_t> submitted_{0};
-  std::mutex lock_;
-  std::condition_variable flushed_;
-  uint64_t written_ = 0;          // Guarded by lock_
-  uint64_t flushed_through_ = 0;  // Guarded by lock_
-};
-
 struct Logger {
-  std::shared_ptr<spdlog::async_logger> logger;
-  std::shared_ptr<FlushCountingSink> sink;
+  std::shared_ptr<spdlog::logger> logger;
+  std::shared_ptr<internal::LogBatchSink> sink;
 };
 
 std::atomic<int> g_min_level{LOG_INFO};
 std::atomic<bool> g_file_open{false};  // mirrors g_logger.logger != nullptr
 std::mutex g_lock;
-// The logger and its worker pool are never destroyed by static destructors: a
-// pool still alive at exit would join its worker there, which on Windows runs
-// under the loader lock and never returns. ShutdownLogging ends them properly.
+// The logger and its writer thread are never destroyed by static destructors: a
+// writer still alive at exit would be joined there, which on Windows runs under
+// the loader lock and never returns. ShutdownLogging ends them properly.
 Logger& g_logger = *new Logger;  // Guarded by g_lock
-std::shared_ptr<spdlog::details::thread_pool>& g_pool =
-    *new std::shared_ptr<spdlog::details::thread_pool>;  // Guarded by g_lock
-bool g_shutdown_registered = false;              // Guarded by g_lock
+bool g_shutdown_registered = false;  // Guarded by g_lock
 
 spdlog::level::level_enum ToSpdlogLevel(LogSeverity severity) {
   switch (severity) {
@@ -145,14 +99,13 @@ bool InitAsycLoggingHandler(const base::FilePath& settings_file, const base::Fil
   ShutdownLogging();
   try {
     std::lock_guard<std::mutex> guard(g_lock);
-    if (!g_pool) g_pool = std::make_shared<spdlog::details::thread_pool>(8192, 1);
     auto file_sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
         LogFileName(log_file),
         static_cast<size_t>(settings.max_size_mb) * 1024 * 1024, static_cast<size_t>(settings.max_files));
-    auto sink = std::make_shared<FlushCountingSink>(file_sink);
-    // Block rather than drop: a record that was logged reaches the file.
-    auto logger = std::make_shared<spdlog::async_logger>("base", sink, g_pool,
-                                                         spdlog::async_overflow_policy::block);
+    // Records reach the file through the batching sink's own thread; the logger
+    // itself writes nothing on the caller's thread.
+    auto sink = std::make_shared<internal::LogBatchSink>(file_sink);
+    auto logger = std::make_shared<spdlog::logger>("base", sink);
     logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%L] [%t] [%s:%#] %v");
     logger->set_level(spdlog::level::trace);
     logger->flush_on(spdlog::level::err);
@@ -170,21 +123,18 @@ bool InitAsycLoggingHandler(const base::FilePath& settings_file, const base::Fil
 void FlushLogging() {
   Logger current = CurrentLogger();
   if (!current.logger) return;
-  uint64_t submitted = current.sink->submitted();
-  current.logger->flush();
-  current.sink->WaitUntilFlushed(submitted);
+  current.sink->WaitUntilWritten();
 }
 
 void ShutdownLogging() {
-  FlushLogging();
-  std::shared_ptr<spdlog::details::thread_pool> pool;
+  Logger ended;
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    g_logger = {};
+    ended = std::move(g_logger);
     g_file_open.store(false, std::memory_order_relaxed);
-    pool = std::move(g_pool);
   }
-  pool.reset();  // joins the worker thread
+  // The sink writes what is pending and joins its writer when the last record in
+  // flight on another thread lets go of it.
 }
 
 LogMessage::LogMessage(const char* file, int line, LogSeverity severity)
@@ -196,7 +146,6 @@ LogMessage::~LogMessage() {
   if (!current.logger) return;
   current.logger->log(spdlog::source_loc{file_, line_, ""}, ToSpdlogLevel(severity_),
                       stream_.str());
-  current.sink->CountSubmitted();
 }
 
 }  // namespace logging

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "base/file_util.h"
 #include "temp_dir.h"
 
@@ -72,6 +76,35 @@ TEST(LoggingTest, FlushWaitsForEveryRecordEvenWhenAnErrorFlushedEarlier) {
         << "round " << round;
   }
   logging::ShutdownLogging();
+}
+
+// Records are written in batches on the logger's own thread; none may be lost or
+// reordered on the way, also when loggers outrun the writer and have to wait.
+TEST(LoggingTest, ShutdownWritesEveryRecordOfEveryThreadInOrder) {
+  TempDir temp;
+  base::FilePath log = temp.path().Append(L"log.log");
+  ASSERT_TRUE(logging::InitAsycLoggingHandler(temp.path().Append(L"absent"), log));
+  constexpr int kThreads = 3;
+  constexpr int kRecords = 4000;  // together more than the writer lets wait at once
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < kRecords; ++i) {
+        logging::LogMessage(__FILE__, __LINE__, logging::LOG_INFO).stream() << "t" << t << "-" << i << ";";
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  logging::ShutdownLogging();
+
+  const std::string text = ReadAll(log);
+  for (int t = 0; t < kThreads; ++t) {
+    size_t at = 0;
+    for (int i = 0; i < kRecords; ++i) {
+      at = text.find("t" + std::to_string(t) + "-" + std::to_string(i) + ";", at);
+      ASSERT_NE(at, std::string::npos) << "thread " << t << " record " << i;
+    }
+  }
 }
 
 }  // namespace

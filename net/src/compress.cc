@@ -12,11 +12,21 @@ namespace {
 
 using detail::PerThread;
 
+// Frames are small and deflated on every send: the fastest level, and a hash table a
+// quarter of zlib's default (it is cleared on every reset), cost far less per frame for
+// a slightly lower ratio. A peer inflates any level and table size.
+constexpr int kDefaultLevel = Z_BEST_SPEED;
+constexpr int kWindowBits = 15;
+constexpr int kMemLevel = 6;
+
 // A deflate stream kept for the life of the thread: deflateInit allocates about 256 KiB
 // of state, which would dominate the cost of compressing a small frame.
 class CDeflateStream {
  public:
-  CDeflateStream() { ready_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK; }
+  CDeflateStream() {
+    ready_ = deflateInit2(&stream_, kDefaultLevel, Z_DEFLATED, kWindowBits, kMemLevel,
+                          Z_DEFAULT_STRATEGY) == Z_OK;
+  }
   ~CDeflateStream() {
     if (ready_) deflateEnd(&stream_);
   }
@@ -25,6 +35,7 @@ class CDeflateStream {
 
   // The stream reset and set to `level`, or null when zlib refused.
   z_stream* Prepare(int level) {
+    if (level == Z_DEFAULT_COMPRESSION) level = kDefaultLevel;
     if (!ready_ || deflateReset(&stream_) != Z_OK) return nullptr;
     if (level != level_) {
       if (deflateParams(&stream_, level, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
@@ -36,7 +47,7 @@ class CDeflateStream {
  private:
   z_stream stream_{};
   bool ready_ = false;
-  int level_ = Z_DEFAULT_COMPRESSION;
+  int level_ = kDefaultLevel;
 };
 
 class CInflateStream {

@@ -19,12 +19,24 @@ std::string ZlibCompress(const std::string& in) {
   uLongf size = compressBound(static_cast<uLong>(in.size()));
   std::string out(size, '\0');
   compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-            reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()), -1);
+            reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()), 9);
   out.resize(size);
   return out;
 }
 
-TEST(Compress, RoundTripsAndMatchesTheZlibFormat) {
+// What a peer using zlib's one-shot call reads from `packed`; empty on failure.
+std::string ZlibUncompress(const std::string& packed, size_t size) {
+  uLongf unpackedSize = static_cast<uLongf>(size);
+  std::string out(size + 1, '\0');
+  int result = uncompress(reinterpret_cast<Bytef*>(out.data()), &unpackedSize,
+                          reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size()));
+  if (result != Z_OK) return "failed";
+  out.resize(unpackedSize);
+  return out;
+}
+
+// The level is ours to choose; the stream must stay plain zlib both ways.
+TEST(Compress, RoundTripsAndSpeaksPlainZlibBothWays) {
   const struct {
     const char* name;
     std::string plain;
@@ -38,9 +50,11 @@ TEST(Compress, RoundTripsAndMatchesTheZlibFormat) {
   for (const auto& c : cases) {
     std::string packed, unpacked;
     ASSERT_TRUE(Compress(c.plain, packed, -1)) << c.name;
-    EXPECT_EQ(packed, ZlibCompress(c.plain)) << c.name << ": same bytes as compress2";
+    EXPECT_EQ(ZlibUncompress(packed, c.plain.size()), c.plain) << c.name << ": zlib reads ours";
     ASSERT_TRUE(UnCompress(packed, c.plain.size() + 100, unpacked)) << c.name;
     EXPECT_EQ(unpacked, c.plain) << c.name;
+    ASSERT_TRUE(UnCompress(ZlibCompress(c.plain), c.plain.size() + 100, unpacked)) << c.name;
+    EXPECT_EQ(unpacked, c.plain) << c.name << ": we read zlib's best compression";
   }
 }
 

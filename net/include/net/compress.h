@@ -8,7 +8,8 @@
 
 namespace net {
 
-// Compresses `in` into `out` (replaced) at zlib `level` (-1 = default, 0..9).
+// Compresses `in` into `out` (replaced) at zlib `level` (0..9, or -1 for the
+// library's default: the fastest level).
 // False on a bad level or a zlib failure; `out` is then empty.
 [[nodiscard]] bool Compress(const std::string& in, std::string& out, int level = -1);
 

@@ -7,5 +7,9 @@
 
 #include "log_shell.h"
 
-#define NEXA_LOG(severity, qualifiedName, detail, ...) \
-  LogCall(kLogTagNexa, severity, qualifiedName, __LINE__, detail __VA_OPT__(, ) __VA_ARGS__)
+// The level is checked before the arguments are evaluated: some convert strings.
+#define NEXA_LOG(severity, qualifiedName, detail, ...)                                          \
+  do {                                                                                           \
+    if (LogShellEnabled(severity))                                                               \
+      LogCall(kLogTagNexa, severity, qualifiedName, __LINE__, detail __VA_OPT__(, ) __VA_ARGS__); \
+  } while (false)

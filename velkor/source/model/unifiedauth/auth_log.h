@@ -9,7 +9,11 @@
 
 #include "log_shell.h"
 
-#define AUTH_LOG(severity, qualifiedName, number, detail, ...) \
-  LogCall(kLogTagAuth, severity, qualifiedName, number, detail __VA_OPT__(, ) __VA_ARGS__)
+// The level is checked before the arguments are evaluated: some convert strings.
+#define AUTH_LOG(severity, qualifiedName, number, detail, ...)                                \
+  do {                                                                                         \
+    if (LogShellEnabled(severity))                                                             \
+      LogCall(kLogTagAuth, severity, qualifiedName, number, detail __VA_OPT__(, ) __VA_ARGS__); \
+  } while (false)
 
 #endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_AUTH_LOG_H_
