@@ -1,10 +1,13 @@
-// Logins on loopback: DoAuth to ModelAuthOkParam with the channel already connected
-// and with a new connection each time (median and p99 over 200 logins, in
-// microseconds), beside a raw loopback request/response round trip of the same run;
-// and the process's resident memory and thread count after 1000 logins.
+// Logins on loopback, DoAuth to ModelAuthOkParam, with the channel already connected
+// and with a new connection each time, beside a raw loopback request/response round
+// trip. The three are measured in alternating rounds inside one process, so that all
+// see the same placement of threads on cores; each round gives a login as a number of
+// raw round trips (medians within the round). Reported: the median over the rounds
+// with the lowest and highest ("_lo", "_hi"), and "vs_limit_pct", the median against
+// its limit (at most 100 meets it). Then the host's resident and private memory and
+// thread count after 1000 logins.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
@@ -12,178 +15,147 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/at_exit.h"
-#include "base/ui_message_loop.h"
-#include "gateway_channel.h"
-#include "test_delegate.h"
-#include "uauth/unified_auth_service.h"
-#include "zeph/zeph_com.h"
+#include "login_rig.h"
+#include "measure/spread.h"
 
 namespace {
 
 namespace asio = boost::asio;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLogins = 200;
+constexpr int kRounds = 15;
+constexpr int kRawTripsPerRound = 50;
+constexpr int kConnectedLoginsPerRound = 20;
+constexpr int kNewConnectionLoginsPerRound = 10;
+// Goals in raw round trips: a login needs two network round trips when connected and
+// five with a new connection.
+constexpr double kConnectedLimit = 10;
+constexpr double kNewConnectionLimit = 20;
 
-void ReportLatencies(benchmark::State& state, std::vector<double> us) {
-  std::sort(us.begin(), us.end());
-  state.counters["median_us"] = us[us.size() / 2];
-  state.counters["p99_us"] = us[static_cast<size_t>(0.99 * (us.size() - 1))];
+double MicrosecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// One gateway, the SDK service on this thread and one initialised service.
-class Rig {
- public:
-  static Rig& Get() {
-    static Rig rig;
-    return rig;
-  }
+auth_bench::LoginRig& Rig() {
+  static base::AtExitManager atExit;
+  static auth_bench::LoginRig rig(false);
+  return rig;
+}
 
-  // One login; its time in microseconds, or a negative value when it failed.
-  double Login() {
-    done_ = false;
-    const auto start = Clock::now();
-    auth_->DoAuth(L"alice", L"bench-secret", uauth::LoginType{0}, L"");
-    // The loop sleeps until a record arrives: spinning here would take one of the
-    // cores that the login's own threads need.
-    while (!done_) base::RunUIMessageLoop();
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    return ok_ ? us : -1;
+// A 256-byte request and its echo over one loopback TCP connection.
+class RawRoundTrip {
+ public:
+  RawRoundTrip() : acceptor_(io_, {asio::ip::make_address_v4("127.0.0.1"), 0}), client_(io_) {
+    echo_ = std::thread([this] {
+      asio::ip::tcp::socket peer = acceptor_.accept();
+      peer.set_option(asio::ip::tcp::no_delay(true));
+      std::string buffer(256, '\0');
+      boost::system::error_code error;
+      while (asio::read(peer, asio::buffer(buffer), error) && !error) asio::write(peer, asio::buffer(buffer), error);
+    });
+    client_.connect(acceptor_.local_endpoint());
+    client_.set_option(asio::ip::tcp::no_delay(true));
   }
-  // The next login starts from the idle channel and connects anew.
-  void DropChannel() { auth_test::SharedGatewayChannel().StopNow(); }
+  ~RawRoundTrip() {
+    client_.close();
+    echo_.join();
+  }
+  double Once() {
+    const auto start = Clock::now();
+    asio::write(client_, asio::buffer(message_));
+    asio::read(client_, asio::buffer(message_));
+    return MicrosecondsSince(start);
+  }
 
  private:
-  Rig() {
-    setenv("VELKOR_GATEWAY", AUTH_BENCH_GATEWAY, 0);
-    auth_test::GatewayChannel& channel = auth_test::SharedGatewayChannel();
-    folder_ = channel_test::MakeTempFolder("auth-bench");
-    std::ofstream(folder_ / "accounts.json")
-        << R"({"accounts":[{"login":"alice","password":"bench-secret","uid":"cnvantlealice"}]})";
-    std::string error;
-    gateway_ = channel_test::GatewayProcess::Start(
-        {"accounts=" + channel_test::NativePath(folder_ / "accounts.json")}, error);
-    if (!gateway_) std::abort();
-    channel.PointAt(*gateway_);
-    sdk_ = Create<uauth::ISDKService>(uauth::kSDKServiceClassId, uauth::kSDKServiceInterfaceId);
-    delegate_ = new auth_test::TestDelegate(folder_);
-    sdk_->Init(delegate_.get());
-    auth_ = Create<uauth::IUnifiedAuthService>(uauth::kUnifiedAuthServiceClassId,
-                                               uauth::kUnifiedAuthServiceInterfaceId);
-    auth_->authOk.Add(base::Callback<void(uauth::ModelAuthOkParam)>([this](uauth::ModelAuthOkParam) {
-      Finish(true);
-    }));
-    auth_->authFail.Add(base::Callback<void(uauth::ModelAuthFailParam)>([this](uauth::ModelAuthFailParam) {
-      Finish(false);
-    }));
-    auth_->Initialize(false, false);
-  }
-
-  // Runs on this thread, inside RunUIMessageLoop.
-  void Finish(bool ok) {
-    ok_ = ok;
-    done_ = true;
-    base::QuitUIMessageLoop();
-  }
-
-  template <typename Interface>
-  static Interface* Create(const char* clsid, const char* iid) {
-    void* out = nullptr;
-    GetZephCOMFactory()->CreateInstance(clsid, iid, &out);
-    return static_cast<Interface*>(out);
-  }
-
-  base::AtExitManager at_exit_;
-  std::filesystem::path folder_;
-  std::unique_ptr<channel_test::GatewayProcess> gateway_;
-  uauth::ISDKService* sdk_ = nullptr;
-  scoped_refptr<auth_test::TestDelegate> delegate_;
-  uauth::IUnifiedAuthService* auth_ = nullptr;
-  bool done_ = false;
-  bool ok_ = false;
+  asio::io_context io_;
+  asio::ip::tcp::acceptor acceptor_;
+  asio::ip::tcp::socket client_;
+  std::thread echo_;
+  std::string message_ = std::string(256, 'x');
 };
 
-void BM_LoginConnected(benchmark::State& state) {
-  Rig& rig = Rig::Get();
-  rig.Login();  // connects once
-  for (auto _ : state) {
-    std::vector<double> us;
-    for (int i = 0; i < kLogins; ++i) us.push_back(rig.Login());
-    if (*std::min_element(us.begin(), us.end()) < 0) state.SkipWithError("a login failed");
-    ReportLatencies(state, us);
+// The median of `count` results of `measure`; negative when any of them failed.
+template <typename Measure>
+double MedianOf(int count, Measure measure) {
+  std::vector<double> us;
+  for (int i = 0; i < count; ++i) {
+    const double one = measure();
+    if (one < 0) return -1;
+    us.push_back(one);
   }
+  return measure::SpreadOf(us).median;
 }
-BENCHMARK(BM_LoginConnected)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_LoginNewConnection(benchmark::State& state) {
-  Rig& rig = Rig::Get();
+void BM_LoginBesideRawRoundTrip(benchmark::State& state) {
+  auth_bench::LoginRig& rig = Rig();
+  RawRoundTrip raw;
+  std::vector<double> rawUs, connectedUs, newUs, connectedTrips, newTrips;
   for (auto _ : state) {
-    std::vector<double> us;
-    for (int i = 0; i < kLogins; ++i) {
-      rig.DropChannel();
-      us.push_back(rig.Login());
+    for (int round = 0; round < kRounds; ++round) {
+      const double r = MedianOf(kRawTripsPerRound, [&] { return raw.Once(); });
+      const double n = MedianOf(kNewConnectionLoginsPerRound, [&] {
+        rig.DropChannel();
+        return rig.Login();
+      });
+      // The last login above left the channel connected.
+      const double c = MedianOf(kConnectedLoginsPerRound, [&] { return rig.Login(); });
+      if (n < 0 || c < 0) {
+        state.SkipWithError("a login failed");
+        return;
+      }
+      rawUs.push_back(r);
+      connectedUs.push_back(c);
+      newUs.push_back(n);
+      connectedTrips.push_back(c / r);
+      newTrips.push_back(n / r);
     }
-    if (*std::min_element(us.begin(), us.end()) < 0) state.SkipWithError("a login failed");
-    ReportLatencies(state, us);
   }
+  measure::Report(state, "raw_us", rawUs);
+  measure::Report(state, "connected_us", connectedUs);
+  measure::Report(state, "new_conn_us", newUs);
+  measure::Report(state, "connected_trips", connectedTrips);
+  measure::Report(state, "new_conn_trips", newTrips);
+  state.counters["connected_vs_limit_pct"] = 100 * measure::SpreadOf(connectedTrips).median / kConnectedLimit;
+  state.counters["new_conn_vs_limit_pct"] = 100 * measure::SpreadOf(newTrips).median / kNewConnectionLimit;
 }
-BENCHMARK(BM_LoginNewConnection)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginBesideRawRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A 256-byte request and its echo over a loopback TCP connection.
-void BM_RawLoopbackRoundTrip(benchmark::State& state) {
-  asio::io_context io;
-  asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address_v4("127.0.0.1"), 0});
-  std::thread echo([&] {
-    asio::ip::tcp::socket peer = acceptor.accept();
-    peer.set_option(asio::ip::tcp::no_delay(true));
-    std::string buffer(256, '\0');
-    boost::system::error_code error;
-    while (asio::read(peer, asio::buffer(buffer), error) && !error) asio::write(peer, asio::buffer(buffer), error);
-  });
-  asio::ip::tcp::socket client(io);
-  client.connect(acceptor.local_endpoint());
-  client.set_option(asio::ip::tcp::no_delay(true));
-  std::string message(256, 'x');
-  for (auto _ : state) {
-    std::vector<double> us;
-    for (int i = 0; i < kLogins; ++i) {
-      const auto start = Clock::now();
-      asio::write(client, asio::buffer(message));
-      asio::read(client, asio::buffer(message));
-      us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    ReportLatencies(state, us);
-  }
-  client.close();
-  echo.join();
-}
-BENCHMARK(BM_RawLoopbackRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// "VmRSS" in kB or "Threads" from /proc/self/status.
-double ProcStatus(const std::string& key) {
-  std::ifstream status("/proc/self/status");
+// The value of `key` ("VmRSS", "Threads", "Private_Dirty", ...) in a /proc/self file
+// of "key: value" lines, in that file's unit (kB for sizes).
+double ProcValue(const char* file, const std::string& key) {
+  std::ifstream status(file);
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind(key + ":", 0) == 0) return std::atof(line.c_str() + key.size() + 1);
   }
   return 0;
 }
+double ProcStatus(const std::string& key) { return ProcValue("/proc/self/status", key); }
+// Memory that is the process's own: neither shared with others nor file pages it
+// merely maps.
+double PrivateKb() {
+  return ProcValue("/proc/self/smaps_rollup", "Private_Clean") +
+         ProcValue("/proc/self/smaps_rollup", "Private_Dirty");
+}
 
 void BM_ThousandLogins(benchmark::State& state) {
-  Rig& rig = Rig::Get();
+  auth_bench::LoginRig& rig = Rig();
   for (auto _ : state) {
     for (int i = 0; i < 20; ++i) rig.Login();
     const double rss_early = ProcStatus("VmRSS");
+    const double private_early = PrivateKb();
     const double threads_early = ProcStatus("Threads");
     for (int i = 0; i < 1000; ++i) rig.Login();
     state.counters["rss_kb_after_20"] = rss_early;
     state.counters["rss_kb_after_1020"] = ProcStatus("VmRSS");
+    state.counters["private_kb_after_20"] = private_early;
+    state.counters["private_kb_after_1020"] = PrivateKb();
     state.counters["threads_after_20"] = threads_early;
     state.counters["threads_after_1020"] = ProcStatus("Threads");
   }

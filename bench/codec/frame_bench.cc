@@ -1,11 +1,16 @@
 // A frame built and read back, encrypted and compressed, beside the compression and AES
 // calls of net alone on the same payload: the difference is what the frame code adds.
+// Reported: the median over the rounds with the lowest and highest ("_lo", "_hi"), and
+// "vs_limit_pct", the median against its limit (at most 100 meets it).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "measure/spread.h"
 #include "nexa/frame_builder.h"
 #include "nexa/frame_reader.h"
 #include "nexa/rpc_envelope.h"
@@ -29,8 +34,13 @@ std::string JsonLike(size_t size) {
   return text;
 }
 
-void BM_Frame_BuildAndRead(benchmark::State& state) {
-  const std::string body = JsonLike(static_cast<size_t>(state.range(0)));
+constexpr int kRounds = 15;
+constexpr int kFramesPerRound = 400;
+// Goal: the frame code adds at most 10 % to the compression and AES calls it makes.
+constexpr double kOverheadPctLimit = 10;
+
+// Builds and reads back `count` frames of `body`; their time in nanoseconds.
+double BuildAndRead(const std::string& body, int count) {
   nexalib::RpcEnvelope envelope;
   envelope._interface = "LogonProxy";
   envelope._method = "login";
@@ -40,29 +50,56 @@ void BM_Frame_BuildAndRead(benchmark::State& state) {
   nexalib::FrameReader reader(
       [&](int32_t, const nexalib::RpcEnvelope&, std::string_view b) { delivered += b.size(); });
   reader.SetSessionKey(kKey);
-  for (auto _ : state) {
-    const std::string frame =
-        nexalib::BuildFrame(3, nexalib::PackMessage(envelope, body), true, kKey);
-    if (reader.Feed(frame) != nexalib::FeedResult::kOk) state.SkipWithError("broken");
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) {
+    const std::string frame = nexalib::BuildFrame(3, nexalib::PackMessage(envelope, body), true, kKey);
+    if (reader.Feed(frame) != nexalib::FeedResult::kOk) return -1;
   }
-  if (delivered != body.size() * state.iterations()) state.SkipWithError("lost frames");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  return delivered == body.size() * static_cast<size_t>(count) ? ns : -1;
 }
 
-void BM_Frame_NetCallsAlone(benchmark::State& state) {
-  const std::string body = JsonLike(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) {
+// The compression and AES calls of `count` frames alone; their time in nanoseconds.
+double NetCallsAlone(const std::string& body, int count) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) {
     std::string deflated, inflated;
-    if (!net::Compress(body, deflated, -1)) state.SkipWithError("compress");
+    if (!net::Compress(body, deflated, -1)) return -1;
     const std::string decrypted = net::AesDecode(kKey, net::AesEncode(kKey, deflated), false);
-    if (!net::UnCompress(decrypted, body.size() + 100, inflated)) state.SkipWithError("inflate");
+    if (!net::UnCompress(decrypted, body.size() + 100, inflated)) return -1;
     benchmark::DoNotOptimize(inflated.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
-BENCHMARK(BM_Frame_BuildAndRead)->Arg(1024)->Arg(64 * 1024);
-BENCHMARK(BM_Frame_NetCallsAlone)->Arg(1024)->Arg(64 * 1024);
+// The two in alternating rounds, so that both see the same state of the machine; each
+// round gives what the frame code adds, in % of the calls alone.
+void BM_Frame_BesideNetCallsAlone(benchmark::State& state) {
+  const std::string body = JsonLike(static_cast<size_t>(state.range(0)));
+  std::vector<double> frameUs, aloneUs, overheadPct;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      const bool frameFirst = round % 2 == 0;
+      const double first = frameFirst ? BuildAndRead(body, kFramesPerRound) : NetCallsAlone(body, kFramesPerRound);
+      const double second = frameFirst ? NetCallsAlone(body, kFramesPerRound) : BuildAndRead(body, kFramesPerRound);
+      const double frame = frameFirst ? first : second;
+      const double alone = frameFirst ? second : first;
+      if (frame < 0 || alone < 0) {
+        state.SkipWithError("a frame was lost or broken");
+        return;
+      }
+      frameUs.push_back(frame / kFramesPerRound / 1000);
+      aloneUs.push_back(alone / kFramesPerRound / 1000);
+      overheadPct.push_back(100 * (frame - alone) / alone);
+    }
+  }
+  measure::Report(state, "frame_us", frameUs);
+  measure::Report(state, "calls_alone_us", aloneUs);
+  measure::Report(state, "adds_pct", overheadPct);
+  state.counters["vs_limit_pct"] = 100 * measure::SpreadOf(overheadPct).median / kOverheadPctLimit;
+}
+
+BENCHMARK(BM_Frame_BesideNetCallsAlone)->Arg(1024)->Arg(64 * 1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
