@@ -4,8 +4,8 @@
 // see the same placement of threads on cores; each round gives a login as a number of
 // raw round trips (medians within the round). Reported: the median over the rounds
 // with the lowest and highest ("_lo", "_hi"), and "vs_limit_pct", the median against
-// its limit (at most 100 meets it). Then the host's resident and private memory and
-// thread count after 1000 logins.
+// its limit (at most 100 meets it). Then, over 1000 logins, the host's resident and
+// private memory, its thread count and the wake-ups of its threads per login.
 #include <benchmark/benchmark.h>
 
 #include <boost/asio/io_context.hpp>
@@ -22,6 +22,7 @@
 #include "base/at_exit.h"
 #include "login_rig.h"
 #include "measure/spread.h"
+#include "measure/thread_uses.h"
 
 namespace {
 
@@ -151,7 +152,13 @@ void BM_ThousandLogins(benchmark::State& state) {
     const double rss_early = ProcStatus("VmRSS");
     const double private_early = PrivateKb();
     const double threads_early = ProcStatus("Threads");
+    const auto uses_early = measure::ThreadUses();
     for (int i = 0; i < 1000; ++i) rig.Login();
+    const auto uses_late = measure::ThreadUses();
+    // Every thread counts: the host's UI thread is woken for each record too.
+    state.counters["wakeups_per_login"] = static_cast<double>(measure::WakeupsBetween(uses_early, uses_late)) / 1000;
+    state.counters["log_wakeups_per_login"] =
+        static_cast<double>(measure::WakeupsBetween(uses_early, uses_late, "log")) / 1000;
     state.counters["rss_kb_after_20"] = rss_early;
     state.counters["rss_kb_after_1020"] = ProcStatus("VmRSS");
     state.counters["private_kb_after_20"] = private_early;
