@@ -1,7 +1,7 @@
 #!/bin/bash
-# Size of the shipped libraries once stripped (velkor and base), per built preset,
-# beside the size they had when this figure was first kept (2.0 + 2.0 MB for the
-# 32-bit DLLs): "vs_limit" above 1 means they grew.
+# Size of the shipped libraries once stripped (velkor and base), per built preset. For
+# the DLLs, "vs_limit" compares them with the size they had when this figure was first
+# kept (2.0 + 2.0 MB for the 32-bit DLLs): above 1 means they grew.
 #
 #   bash bench/footprint/footprint.sh [build folder...]   (default: build/linux build/win32)
 set -euo pipefail
@@ -17,9 +17,11 @@ for folder in "${folders[@]}"; do
     files=("$folder/bin/velkor.dll" "$folder/bin/base.dll")
     strip_tool=i686-w64-mingw32-strip
     grep -q x86_64 "$folder/CMakeCache.txt" 2>/dev/null && strip_tool=x86_64-w64-mingw32-strip
+    kept=$kept_kb
   elif [ -f "$folder/bin/libvelkor.so" ]; then
     files=("$folder/bin/libvelkor.so" "$folder/bin/libbase.so")
     strip_tool=strip
+    kept=
   else
     echo "$folder: no built libraries, skipped"
     continue
@@ -32,6 +34,10 @@ for folder in "${folders[@]}"; do
     total=$((total + kb))
     printf '%-40s %6d KiB stripped\n' "$file" "$kb"
   done
-  printf '%-40s %6d KiB, vs_limit %s\n' "$folder total" "$total" \
-    "$(awk -v a="$total" -v b="$kept_kb" 'BEGIN { printf "%.2f", a / b }')"
+  if [ -n "$kept" ]; then
+    printf '%-40s %6d KiB, vs_limit %s\n' "$folder total" "$total" \
+      "$(awk -v a="$total" -v b="$kept" 'BEGIN { printf "%.2f", a / b }')"
+  else
+    printf '%-40s %6d KiB\n' "$folder total" "$total"
+  fi
 done
