@@ -58,17 +58,12 @@ void LogBatchSink::WaitUntilWritten() {
 void LogBatchSink::Run() {
   base::internal::SetCurrentThreadName("log");
   std::vector<spdlog::details::log_msg_buffer> batch;
-  // Long ago: the first record is written at once.
-  auto lastWrite = std::chrono::steady_clock::time_point{};
   std::unique_lock<std::mutex> guard(lock_);
   for (;;) {
     wake_.wait(guard, [&] { return !pending_.empty() || stopping_; });
     if (pending_.empty()) return;  // stopping, nothing left
-    // A record after a quiet spell is written at once, for one wake of this thread.
-    // Records that follow a write closely gather until the gather time has passed
-    // since it, so a burst costs a few wakes rather than one per record.
-    wake_.wait_until(guard, lastWrite + kGatherTime,
-                     [&] { return urgent_ || stopping_ || pending_.size() >= kBatchSize; });
+    wake_.wait_for(guard, kGatherTime,
+                   [&] { return urgent_ || stopping_ || pending_.size() >= kBatchSize; });
     urgent_ = false;
     batch.swap(pending_);
     const uint64_t through = accepted_;
@@ -87,7 +82,6 @@ void LogBatchSink::Run() {
       // Kept for the next batch's flush.
     }
     batch.clear();
-    lastWrite = std::chrono::steady_clock::now();
     guard.lock();
     written_through_ = through;
     written_.notify_all();

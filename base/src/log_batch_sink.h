@@ -1,7 +1,7 @@
-// A log sink that writes on a thread of its own, in batches: the writer wakes a few
-// times for a burst of records, not once per record, once for a lone record, and
-// otherwise sleeps. A flush (the logger asks for one after every error record) makes
-// it write at once.
+// A log sink that writes on a thread of its own, in batches: the writer wakes twice
+// for a burst of records (at its first record and when the gather time is over), not
+// once per record, and otherwise sleeps. A flush (the logger asks for one after every
+// error record) makes it write at once.
 #ifndef BASE_SRC_LOG_BATCH_SINK_H_
 #define BASE_SRC_LOG_BATCH_SINK_H_
 
@@ -20,7 +20,7 @@ namespace logging::internal {
 
 class LogBatchSink final : public spdlog::sinks::sink {
  public:
-  // How long the writer lets records gather after a write before the next one.
+  // How long the writer lets records gather after the first of a burst.
   static constexpr std::chrono::milliseconds kGatherTime{200};
   // A batch this large is written without waiting out the gather time.
   static constexpr size_t kBatchSize = 1024;
