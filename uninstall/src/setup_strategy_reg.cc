@@ -59,6 +59,9 @@ void CSetupStrategyForReg::Install() {
 
 void CSetupStrategyForReg::Uninstall() {
   for (const auto& item : items_) {
+    // Without a subkey the item would name a whole top-level tree, such as
+    // HKEY_CURRENT_USER\Software, or a value of the root itself.
+    if (item.subkey.find_first_not_of(L"\\ ") == std::wstring::npos) continue;
     if (!item.subkeyName.empty()) {
       system_.DeleteRegistryTree(item.root, item.subkey, item.subkeyName);
     } else if (!item.name.empty()) {

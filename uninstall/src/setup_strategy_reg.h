@@ -21,7 +21,7 @@ struct RegistryItem {
 };
 
 // Element "reg". Uninstall deletes a sub-key tree or one value below subkey, never
-// subkey itself; Install writes the values.
+// subkey itself, and nothing for an item without subkey; Install writes the values.
 class CSetupStrategyForReg final : public ISetupStrategy {
  public:
   explicit CSetupStrategyForReg(ISetupSystem& system) : system_(system) {}

@@ -1,6 +1,7 @@
 #include "setup_strategy_shortcut.h"
 
 #include "setup_attributes.h"
+#include "windows_path.h"
 
 void CSetupStrategyForShortcut::Parse(const boost::property_tree::ptree& element) {
   ParseSetupItems(element, items_, [](const SetupItemAttributes& attributes) {
@@ -20,19 +21,28 @@ std::wstring CSetupStrategyForShortcut::BaseFolder() {
   return base;
 }
 
+std::optional<std::wstring> CSetupStrategyForShortcut::LinkPath(const std::wstring& base,
+                                                                 const ShortcutItem& item) {
+  // A link that leads to the base folder itself or out of it (".", "\\", " ", "..\\x")
+  // names what this installation never made.
+  return ResolveInside(base, item.link);
+}
+
 void CSetupStrategyForDesktopIcon::Uninstall() {
   const std::wstring base = BaseFolder();
   if (base.empty()) return;
-  for (const auto& item : items_) system_.RemoveFile(base + item.link);
+  for (const auto& item : items_) {
+    if (const auto path = LinkPath(base, item)) system_.RemoveFile(*path);
+  }
 }
 
 void CSetupStrategyForStartMenu::Uninstall() {
   const std::wstring base = BaseFolder();
   if (base.empty()) return;
   for (const auto& item : items_) {
-    // Without a link the path is the start menu's own programs folder.
-    if (item.link.empty()) continue;
-    const std::wstring path = base + item.link;
+    const auto found = LinkPath(base, item);
+    if (!found) continue;
+    const std::wstring& path = *found;
     switch (system_.GetPathKind(path)) {
       case PathKind::kFolder:
         system_.RemoveFolderTree(path);

@@ -6,6 +6,7 @@
 #include "common/folder_entries.h"
 #include "common/install_log.h"
 #include "common/utilfunc.h"
+#include "install_folder_guard.h"
 #include "setup_description.h"
 #include "setup_variables.h"
 
@@ -34,6 +35,11 @@ void CUninstall::AddExcludedPath(std::wstring path) {
 }
 
 int CUninstall::DoStartUnInstall(void*) {
+  // An empty folder would be read as the drive's root: this worker never empties a root.
+  if (!AcceptInstallFolder(installDir_, {})) {
+    Report(3);
+    return 0;
+  }
   std::wstring instDir = installDir_;
   DropTrailingBackslash(instDir);
   SetupVariables()[L"$INSTDIR"] = instDir;

@@ -6,9 +6,12 @@
 
 namespace {
 
-TEST(SelfDeleteCommandTest, QuotesTheExecutableAfterTheInterpreter) {
-  EXPECT_EQ(SelfDeleteCommand(L"C:\\Windows\\system32\\cmd.exe", L"C:\\Program Files\\App\\uninstall.exe"),
-            L"C:\\Windows\\system32\\cmd.exe /c del \"C:\\Program Files\\App\\uninstall.exe\"");
+TEST(SelfDeleteCommandTest, DeletesTheQuotedExecutableAndRetriesWhileItIsThere) {
+  const std::wstring quoted = L"\"C:\\Program Files (x86)\\App\\uninstall.exe\"";
+  const std::wstring retry = L" & if exist " + quoted + L" ping -n 2 127.0.0.1 >nul & del " + quoted;
+
+  EXPECT_EQ(SelfDeleteCommand(L"C:\\Windows\\system32\\cmd.exe", L"C:\\Program Files (x86)\\App\\uninstall.exe"),
+            L"C:\\Windows\\system32\\cmd.exe /c del " + quoted + retry + retry + retry + retry);
 }
 
 TEST(SelfDeleteCommandTest, KeepsAPathLongerThanAnyFixedBuffer) {

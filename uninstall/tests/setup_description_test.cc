@@ -302,6 +302,37 @@ TEST_F(SetupDescriptionTest, StartMenuUninstallRemovesFoldersWithTheirContent) {
                                          L"rm P:\\Programs\\Single.lnk"));
 }
 
+TEST_F(SetupDescriptionTest, ShortcutsLeaveEverythingOutsideTheirBaseFolder) {
+  // Each link would name the base folder itself, an ancestor, or a file beside it.
+  for (const char* link : {".", "\\", " ", "..", "..\\..\\x", "..\\x.lnk", "Vantle\\..\\..", "C:\\Windows"}) {
+    strategies_.clear();
+    system_.calls.clear();
+    ASSERT_TRUE(Load(std::string("<desktopicon><icon link=\"") + link + "\"/></desktopicon>" +
+                     "<startmenu><entry link=\"" + link + "\"/></startmenu>"))
+        << link;
+    system_.paths = {{L"P:\\Programs", PathKind::kFolder}, {L"P:\\", PathKind::kFolder},
+                     {L"P:\\x", PathKind::kFile}, {L"D:\\x.lnk", PathKind::kFile}};
+
+    for (const auto& strategy : strategies_) strategy->Uninstall();
+
+    EXPECT_THAT(system_.calls, IsEmpty()) << link;
+  }
+}
+
+TEST_F(SetupDescriptionTest, RegistryUninstallRefusesAnItemWithoutSubkey) {
+  ASSERT_TRUE(Load(R"(<reg>
+      <item key="HKEY_CURRENT_USER" subkeyname="Software"/>
+      <item key="HKEY_CURRENT_USER" subkey="" subkeyname="Software"/>
+      <item key="HKEY_CURRENT_USER" subkey="\" name="Value"/>
+      <item key="HKEY_LOCAL_MACHINE" subkey=" " subkeyname="SOFTWARE"/>
+      <item key="HKEY_CURRENT_USER" subkey="Software\A" subkeyname="Sub"/>
+    </reg>)"));
+
+  strategies_.at(0)->Uninstall();
+
+  EXPECT_THAT(system_.calls, ElementsAre(L"tree 2 Software\\A Sub"));
+}
+
 TEST_F(SetupDescriptionTest, ShortcutsDoNothingWithoutABaseFolder) {
   ASSERT_TRUE(Load(R"(
       <desktopicon><icon file="a.exe" link="A.lnk"/></desktopicon>

@@ -12,5 +12,9 @@ using FolderEntryVisitor = std::function<void(const std::wstring& name, FolderEn
 // it may lead outside the tree being deleted. False when the folder cannot be read.
 bool ForEachFolderEntry(const std::wstring& folder, const FolderEntryVisitor& visit);
 
-// Removes an empty folder, or a folder link itself (never what it points to).
+// True when `path` (a trailing backslash allowed) is a folder that is a reparse point.
+[[nodiscard]] bool IsFolderLink(const std::wstring& path);
+
+// Removes an empty folder, read-only or not, or a folder link itself (never what it
+// points to).
 bool RemoveFolder(const std::wstring& path);

@@ -30,6 +30,16 @@ void InitInstallLog(const std::string& file) {
   el::Loggers::reconfigureLogger(kLogger, settings);
 }
 
-void LogInfo(const std::wstring& message) { CLOG(INFO, kLogger) << WideToAnsi(message); }
+LogText& LogText::Words(const std::wstring& words) {
+  bytes_ += WideToGbk(words);
+  return *this;
+}
 
-void LogError(const std::wstring& message) { CLOG(ERROR, kLogger) << WideToAnsi(message); }
+LogText& LogText::Path(const std::wstring& path) {
+  bytes_ += WideToAnsi(path);
+  return *this;
+}
+
+void LogInfo(const LogText& message) { CLOG(INFO, kLogger) << message.bytes(); }
+
+void LogError(const LogText& message) { CLOG(ERROR, kLogger) << message.bytes(); }

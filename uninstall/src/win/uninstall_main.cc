@@ -8,13 +8,21 @@
 #include "command_line.h"
 #include "common/install_log.h"
 #include "debug_privilege.h"
+#include "install_folder_danger.h"
+#include "install_folder_guard.h"
 #include "interactive_uninstall.h"
+#include "module_path.h"
 #include "silent_uninstall.h"
 #include "toolkit/resource_tables.h"
 
+// Exit codes: 0 when the uninstall ran, was cancelled or found the application running;
+// kExitRefusedFolder when the program's own folder may not be emptied.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   const SwitchTable switches = ParseCommandLine(commandLine != nullptr ? commandLine : L"");
   InitInstallLog(DefaultInstallLogPath());
+  // Before anything is touched: an uninstaller placed in the Desktop, a drive root or
+  // the like would otherwise empty that folder.
+  if (!AcceptInstallFolder(GetModuleDir(), SystemProtectedFolders())) return kExitRefusedFolder;
   if (!EnableDebugPrivilege()) LogError(L"设置DebugPriviledge失败");
 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

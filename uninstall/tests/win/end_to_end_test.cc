@@ -36,33 +36,23 @@ std::wstring FixtureRoot() {
   return root != nullptr ? std::wstring(root) + L"\\e2e\\" : std::wstring();
 }
 
-std::string Utf8(const std::wstring& text) {
-  std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(
-                       CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
-                   '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
-                      static_cast<int>(utf8.size()), nullptr, nullptr);
-  return utf8;
-}
+// The log's fixed encoding of the program's own words, spelled out so that the test does
+// not share the program's conversion.
+const std::string kGbkStartStrategies = "\xbf\xaa\xca\xbc\xd4\xcb\xd0\xd0\xd0\xb6\xd4\xd8\xb2\xdf\xc2\xd4";  // 开始运行卸载策略
+const std::string kGbkStartDeleting = "\xbf\xaa\xca\xbc\xc9\xbe\xb3\xfd\xce\xc4\xbc\xfe";  // 开始删除文件
+const std::string kGbkDeleteAtRestart =
+    "\xd6\xd8\xc6\xf4\xba\xf3\xc9\xbe\xb3\xfd\xce\xc4\xbc\xfe\xa3\xac" "path:";  // 重启后删除文件，path:
+const std::string kGbkFinished = "\xd0\xb6\xd4\xd8\xcd\xea\xb3\xc9";  // 卸载完成
 
-std::wstring AnsiToWide(const std::string& text) {
-  std::wstring wide(static_cast<std::size_t>(
-                        MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0)),
-                    L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), wide.data(),
-                      static_cast<int>(wide.size()));
-  return wide;
-}
-
-// True when `log` has, in this order, info lines carrying these messages.
-bool HasInfoLinesInOrder(const std::string& log, const std::vector<std::wstring>& messages) {
+// True when `log` has, in this order, info lines carrying these messages (bytes as written).
+bool HasInfoLinesInOrder(const std::string& log, const std::vector<std::string>& messages) {
   static const std::regex kInfoPrefix(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\.\d{3} INFO  \[trivial\] )");
   std::istringstream lines(log);
   std::string line;
   std::size_t next = 0;
   while (next < messages.size() && std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string message = WideToAnsi(messages[next]);
+    const std::string& message = messages[next];
     if (line.size() < message.size() || line.compare(line.size() - message.size(), message.size(), message) != 0) {
       continue;
     }
@@ -82,12 +72,6 @@ bool RegistryKeyExists(const std::wstring& key) {
   if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
   RegCloseKey(opened);
   return true;
-}
-
-std::wstring ShellFolder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-  return std::wstring(path) + L"\\";
 }
 
 // Paths below `folder` relative to it, files and folder links only; links are not entered.
@@ -223,9 +207,11 @@ TEST_F(SilentUninstallEndToEndTest, RemovesTheInstallationAndThenItself) {
   EXPECT_FALSE(PathExists(install_ + L"uninstall.exe")) << "the self-deletion did not run";
 
   const std::string log = ReadBinaryFile(logPath).substr(logStart);
-  EXPECT_TRUE(HasInfoLinesInOrder(log, {L"开始运行卸载策略", L"开始删除文件",
-                                        L"重启后删除文件，path:" + install_ + L"locked\\holder.exe.tmp",
-                                        L"卸载完成"}))
+  // The test runs under a code page other than 936; the path is plain ASCII.
+  EXPECT_NE(GetACP(), 936u);
+  EXPECT_TRUE(HasInfoLinesInOrder(log, {kGbkStartStrategies, kGbkStartDeleting,
+                                        kGbkDeleteAtRestart + WideToAnsi(install_) + "locked\\holder.exe.tmp",
+                                        kGbkFinished}))
       << log;
 }
 
@@ -282,7 +268,7 @@ TEST(SilentUninstallBoundTest, EndsAHangingWorkerAndStillDeletesItself) {
   EXPECT_GE(elapsed, 2900u);
   EXPECT_LT(elapsed, 60000u);
   EXPECT_TRUE(PathExists(folder.Path() + L"kept.txt")) << "the worker went on after the bound";
-  EXPECT_THAT(ReadBinaryFile(folder.Path() + L"install.log"), HasSubstr(WideToAnsi(L"开始运行卸载策略")));
+  EXPECT_THAT(ReadBinaryFile(folder.Path() + L"install.log"), HasSubstr(kGbkStartStrategies));
 }
 
 }  // namespace

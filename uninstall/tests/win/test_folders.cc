@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "module_path.h"
 
 TestFolder::TestFolder(const std::wstring& name) {
@@ -63,4 +65,28 @@ TestProcess::~TestProcess() {
 
 bool TestProcess::EndsWithin(DWORD ms) const {
   return process_ != nullptr && WaitForSingleObject(process_, ms) == WAIT_OBJECT_0;
+}
+
+std::string Utf8(const std::wstring& text) {
+  std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(
+                       CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
+                      static_cast<int>(utf8.size()), nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring AnsiToWide(const std::string& text) {
+  std::wstring wide(static_cast<std::size_t>(
+                        MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0)),
+                    L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), wide.data(),
+                      static_cast<int>(wide.size()));
+  return wide;
+}
+
+std::wstring ShellFolder(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+  return std::wstring(path) + L"\\";
 }

@@ -23,6 +23,11 @@ void WriteTextFile(const std::wstring& path, const std::string& content = "data"
 [[nodiscard]] bool PathExists(const std::wstring& path);
 [[nodiscard]] std::string ReadBinaryFile(const std::wstring& path);
 
+[[nodiscard]] std::string Utf8(const std::wstring& text);
+[[nodiscard]] std::wstring AnsiToWide(const std::string& text);
+// A shell folder (CSIDL_...) with a trailing backslash.
+[[nodiscard]] std::wstring ShellFolder(int csidl);
+
 // The stand-in program built beside the tests, copied to `to`.
 void CopyStandIn(const std::wstring& to);
 

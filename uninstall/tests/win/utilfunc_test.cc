@@ -27,9 +27,9 @@ class UtilFuncTest : public ::testing::Test {
   static void SetUpTestSuite() { InitInstallLog(WideToAnsi(LogPath())); }
   static void TearDownTestSuite() { DeleteFileW(LogPath().c_str()); }
 
-  // True when the install log holds `message` (as written, in the ANSI code page).
-  static bool Logged(const std::wstring& message) {
-    return ReadBinaryFile(LogPath()).find(WideToAnsi(message)) != std::string::npos;
+  // True when the install log holds `message`.
+  static bool Logged(const LogText& message) {
+    return ReadBinaryFile(LogPath()).find(message.bytes()) != std::string::npos;
   }
 
   // The pending deletions at restart hold the NT form of `path`.
@@ -83,23 +83,33 @@ TEST_F(UtilFuncTest, DeleteFileMovesAFileInUseAsideAndSchedulesItForRestart) {
   EXPECT_FALSE(PathExists(file));
   EXPECT_TRUE(PathExists(file + L".tmp"));
   EXPECT_TRUE(ScheduledForRestart(file + L".tmp"));
-  EXPECT_TRUE(Logged(L"删除文件失败，path:" + file));
-  EXPECT_TRUE(Logged(L"temp file exist, delete it:" + file + L".tmp"));
-  EXPECT_TRUE(Logged(L"重启后删除文件，path:" + file + L".tmp"));
+  EXPECT_TRUE(Logged(LogText(L"删除文件失败，path:").Path(file)));
+  EXPECT_TRUE(Logged(LogText(L"temp file exist, delete it:").Path(file + L".tmp")));
+  EXPECT_TRUE(Logged(LogText(L"重启后删除文件，path:").Path(file + L".tmp")));
 }
 
-TEST_F(UtilFuncTest, DeleteFileGivesUpWhenTheOldTmpIsInUseToo) {
-  const std::wstring file = folder_.Path() + L"both.exe";
-  CopyStandIn(file);
-  CopyStandIn(file + L".tmp");
-  TestProcess running(file, L"sleep");
-  TestProcess runningTmp(file + L".tmp", L"sleep");
+TEST_F(UtilFuncTest, DeleteFileSchedulesAFileThatCannotGoAsideForRestart) {
+  // The old ".tmp" is in use too, or the file is open without leave to be renamed.
+  const std::wstring both = folder_.Path() + L"both.exe";
+  CopyStandIn(both);
+  CopyStandIn(both + L".tmp");
+  TestProcess running(both, L"sleep");
+  TestProcess runningTmp(both + L".tmp", L"sleep");
+  const std::wstring held = folder_.Path() + L"held.dat";
+  WriteTextFile(held);
+  HANDLE open = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(open, INVALID_HANDLE_VALUE);
 
-  EXPECT_EQ(UtilFunc::DeleteFileW(file), 0);
+  EXPECT_NE(UtilFunc::DeleteFileW(both), 0);
+  EXPECT_NE(UtilFunc::DeleteFileW(held), 0);
+  CloseHandle(open);
 
-  EXPECT_TRUE(PathExists(file));
-  EXPECT_TRUE(PathExists(file + L".tmp"));
-  EXPECT_TRUE(Logged(L"删除老的tmp文件失败，path:" + file + L".tmp"));
+  EXPECT_TRUE(Logged(LogText(L"删除老的tmp文件失败，path:").Path(both + L".tmp")));
+  EXPECT_TRUE(Logged(LogText(L"移动文件失败:").Path(held).Words(L"到").Path(held + L".tmp")));
+  for (const auto& file : {both, held}) {
+    EXPECT_TRUE(ScheduledForRestart(file)) << std::string(file.begin(), file.end());
+    EXPECT_TRUE(Logged(LogText(L"重启后删除文件，path:").Path(file)));
+  }
 }
 
 TEST_F(UtilFuncTest, DeleteFolderEmptiesTheTreeAndRemovesFoldersOnlyWhenAsked) {
@@ -124,8 +134,19 @@ TEST_F(UtilFuncTest, DeleteFolderEmptiesTheTreeAndRemovesFoldersOnlyWhenAsked) {
   EXPECT_TRUE(Logged(L"RemoveDirectory失败,last error:"));
 }
 
+TEST_F(UtilFuncTest, DeleteFolderRemovesReadOnlyFolders) {
+  const std::wstring root = folder_.Path() + L"readonly";
+  WriteTextFile(root + L"\\inner\\file.txt");
+  ASSERT_TRUE(SetFileAttributesW((root + L"\\inner").c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(root.c_str(), FILE_ATTRIBUTE_READONLY));
+
+  EXPECT_EQ(UtilFunc::DeleteFolder(root, true), 1);
+
+  EXPECT_FALSE(PathExists(root));
+}
+
 TEST_F(UtilFuncTest, DeleteFolderNeverEntersAFolderLink) {
-  // Made by the test's set-up step: tree\outside is a Unix symbolic link to outside\.
+  // Made by the test's set-up step: tree\outside and toplink are Unix symbolic links to outside\.
   const wchar_t* fixture = _wgetenv(L"UNINSTALL_LINK_FIXTURE");
   ASSERT_NE(fixture, nullptr);
   const std::wstring root = fixture;
@@ -134,6 +155,11 @@ TEST_F(UtilFuncTest, DeleteFolderNeverEntersAFolderLink) {
       << "the link is not a reparse point";
   WriteTextFile(root + L"\\tree\\own.txt");
 
+  // Given as the folder itself a link is not entered either (Wine cannot remove the
+  // link itself, which is all that may go).
+  const std::wstring topLink = root + L"\\toplink";
+  EXPECT_EQ(UtilFunc::DeleteFolder(topLink + L"\\", false), 0);
+  UtilFunc::DeleteFolder(topLink, true);
   UtilFunc::DeleteFolder(root + L"\\tree", true);
 
   EXPECT_FALSE(PathExists(root + L"\\tree\\own.txt"));

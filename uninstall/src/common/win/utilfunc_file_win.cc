@@ -4,32 +4,43 @@
 #include "common/install_log.h"
 #include "common/utilfunc.h"
 
+namespace {
+
+// Deleted by the system at the next restart; the file may stay in use until then.
+int DeleteAtRestart(const std::wstring& path) {
+  LogInfo(LogText(L"重启后删除文件，path:").Path(path));
+  return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? 1 : 0;
+}
+
+}  // namespace
+
 namespace UtilFunc {
 
 int DeleteFileW(const std::wstring& path) {
   SetFileAttributesW(path.c_str(), 0);
   if (::DeleteFileW(path.c_str())) return 1;
 
-  LogInfo(L"删除文件失败，path:" + path);
+  LogInfo(LogText(L"删除文件失败，path:").Path(path));
   const std::wstring tmp = path + L".tmp";
   if (GetFileAttributesW(tmp.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    LogInfo(L"temp file exist, delete it:" + tmp);
+    LogInfo(LogText(L"temp file exist, delete it:").Path(tmp));
     if (!::DeleteFileW(tmp.c_str())) {
-      LogInfo(L"删除老的tmp文件失败，path:" + tmp);
-      return 0;
+      LogInfo(LogText(L"删除老的tmp文件失败，path:").Path(tmp));
+      return DeleteAtRestart(path);  // rather than leave it for ever
     }
   }
   if (!MoveFileW(path.c_str(), tmp.c_str())) {
-    LogInfo(L"移动文件失败:" + path + L"到" + tmp);
-    return 0;
+    LogInfo(LogText(L"移动文件失败:").Path(path).Words(L"到").Path(tmp));
+    return DeleteAtRestart(path);
   }
-  LogInfo(L"重启后删除文件，path:" + tmp);
-  return MoveFileExW(tmp.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  return DeleteAtRestart(tmp);
 }
 
 int DeleteFolder(const std::wstring& path, bool removeSelf) {
   std::wstring folder = path;
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+  // A link given as the folder itself is never entered either: its target lies elsewhere.
+  if (IsFolderLink(folder)) return removeSelf && RemoveFolder(folder) ? 1 : 0;
 
   const bool walked = ForEachFolderEntry(folder, [&](const std::wstring& name, FolderEntryKind kind) {
     const std::wstring entry = folder + name;
@@ -48,7 +59,7 @@ int DeleteFolder(const std::wstring& path, bool removeSelf) {
   int result = walked ? 1 : 0;
   if (removeSelf) {
     result = RemoveFolder(folder) ? 1 : 0;
-    if (!result) LogError(L"RemoveDirectory失败,last error:" + std::to_wstring(GetLastError()));
+    if (!result) LogError(LogText(L"RemoveDirectory失败,last error:").Words(std::to_wstring(GetLastError())));
   }
   return result;
 }

@@ -56,10 +56,10 @@ int IsPathFileRunning(const std::wstring& path) {
   ProcessVisit visit;
   visit.onMatch = [&](HANDLE) { return running = true; };
   visit.onOpenFailure = [](DWORD error) {
-    LogError(L"OpenProcess fail, last error:" + std::to_wstring(error));
+    LogError(LogText(L"OpenProcess fail, last error:").Words(std::to_wstring(error)));
   };
   if (!VisitProcessesOf(path, visit)) {
-    LogError(L"EnumProcesses fail, last error:" + std::to_wstring(GetLastError()));
+    LogError(LogText(L"EnumProcesses fail, last error:").Words(std::to_wstring(GetLastError())));
     return 0;
   }
   return running ? 1 : 0;
