@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "common/install_log.h"
 #include "toolkit/animation_frames.h"
 #include "toolkit/resource_tables.h"
-#include "worker_thread.h"
 
 namespace {
 
@@ -33,9 +33,10 @@ CUnInstallMainDlg::CUnInstallMainDlg(std::wstring install_dir, WorkerStarter sta
       tick_ms_(tick_ms),
       worker_(this, install_dir_) {}
 
-void CUnInstallMainDlg::StartDetached(CUninstall& worker) {
-  // The dialog never waits for the thread: it waits for the worker's last report.
-  (void)StartWorkerThread(worker);  // its handle is closed at once
+int CUnInstallMainDlg::DoModal() {
+  const int result = CSWindowImlp::DoModal();
+  worker_thread_.WaitHandlingSentMessages();
+  return result;
 }
 
 bool CUnInstallMainDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
@@ -47,6 +48,7 @@ bool CUnInstallMainDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wpa
       SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
                    reinterpret_cast<LPARAM>(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon))));
       progress_text_ = GetResString(L"uninstallprocress");
+      report_window_ = hwnd;
       ShowWindow(hwnd, SW_HIDE);
       PlayWindowAnimation(kAnimateZoomIn);
       ShowWindow(hwnd, SW_SHOW);
@@ -75,8 +77,11 @@ bool CUnInstallMainDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wpa
       return true;
     case WM_UNINSTALL_PROGRESS:
       OnProgressReport(reinterpret_cast<ProgressReport*>(wparam));
-      result = 0;
+      result = kReportTaken;
       return true;
+    case WM_DESTROY:
+      report_window_ = nullptr;
+      break;
     default:
       break;
   }
@@ -130,11 +135,14 @@ void CUnInstallMainDlg::FinishWhenBothDone() {
 }
 
 void CUnInstallMainDlg::OnUninstallProgress(int step, const std::wstring& text) {
+  HWND hwnd = report_window_;
+  if (hwnd == nullptr) return;
   auto report = std::make_unique<ProgressReport>(ProgressReport{step, text});
-  HWND hwnd = window();
-  if (hwnd == nullptr || !IsWindow(hwnd)) return;
-  // The window thread frees the report once it has taken it.
-  SendMessageW(hwnd, WM_UNINSTALL_PROGRESS, reinterpret_cast<WPARAM>(report.release()), 0);
+  // The window thread frees the report once it has taken it; a window that went away
+  // in the meantime never does.
+  if (SendMessageW(hwnd, WM_UNINSTALL_PROGRESS, reinterpret_cast<WPARAM>(report.get()), 0) == kReportTaken) {
+    (void)report.release();
+  }
 }
 
 void CUnInstallMainDlg::SetProgress(int percent) {
@@ -154,7 +162,18 @@ void CUnInstallMainDlg::StartUninstall() {
   if (delete_profiles == 0) worker_.AddExcludedPath(install_dir_ + L"profiles");
   worker_.AddExcludedPath(GetModulePath());
   uninstalling_ = 1;
-  start_worker_(worker_);
+  worker_thread_ = start_worker_(worker_);
+  if (!worker_thread_.Started()) ReportStartFailure();
+}
+
+void CUnInstallMainDlg::ReportStartFailure() {
+  // Nothing will ever report: the bar stops and the window may be closed again.
+  LogError(L"uninstall thread could not start");
+  KillTimer(window(), kProgressTimer);
+  ticks_done_ = 1;
+  uninstalling_ = 0;
+  view().SetControlText(kProgressText, GetResString(L"startfailed"));
+  view().SetControlVisible(kCloseButton, true);
 }
 
 void CUnInstallMainDlg::ShowFinishPage() {

@@ -44,6 +44,8 @@ class ISWCanvas {
  public:
   virtual ~ISWCanvas() = default;
   virtual void DrawSkin(const CSWSkin& skin, const SWBox& box, int state) = 0;
+  // As DrawSkin, showing only what falls inside `limit`.
+  virtual void DrawSkinWithin(const CSWSkin& skin, const SWBox& box, int state, const SWRect& limit) = 0;
   virtual void DrawStyledText(int state, const SWBox& box, const CSWStyle& style, const std::wstring& text) = 0;
   // A one-pixel opaque red rectangle around `rect`.
   virtual void DrawOutline(const SWRect& rect) = 0;

@@ -1,5 +1,7 @@
 #include "toolkit/sw_progress_bar.h"
 
+#include <algorithm>
+
 #include "toolkit/resource_tables.h"
 #include "toolkit/text_readers.h"
 
@@ -12,7 +14,11 @@ void CSWProgressBar::Draw(ISWCanvas& canvas, bool) {
   const int track_height = GetFrameSize(*track_).second;
   const int y = rect_.top + (rect_.Height() - track_height) / 2;
   canvas.DrawSkin(*track_, {rect_.left, y, rect_.Width(), rect_.Height()}, kStateNormal);
-  canvas.DrawSkin(*bar_, {rect_.left, y, ProgressBarWidth(position_, rect_.Width()), rect_.Height()}, kStateNormal);
+  const int bar_width = ProgressBarWidth(position_, rect_.Width());
+  // A bar narrower than its end caps would draw its tail left of the track (at 0 % four
+  // pixels left of it): it is cut at the track's left edge. Past 100 % it still grows.
+  const SWRect limit{rect_.left, y, std::max(rect_.right, rect_.left + bar_width), y + rect_.Height()};
+  canvas.DrawSkinWithin(*bar_, {rect_.left, y, bar_width, rect_.Height()}, kStateNormal, limit);
   if (show_percent_ && style_ != nullptr) {
     canvas.DrawStyledText(kStateNormal, rect_.Box(), *style_, std::to_wstring(position_) + L"%");
   }

@@ -25,6 +25,24 @@ CWorkerThread::~CWorkerThread() {
   if (handle_ != nullptr) CloseHandle(handle_);
 }
 
+CWorkerThread& CWorkerThread::operator=(CWorkerThread&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != nullptr) CloseHandle(handle_);
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+void CWorkerThread::WaitHandlingSentMessages() {
+  if (handle_ == nullptr) return;
+  while (MsgWaitForMultipleObjects(1, &handle_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    MSG ignored;
+    // Delivers the sent messages; posted ones stay queued for whoever pumps next.
+    PeekMessageW(&ignored, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
 bool CWorkerThread::WaitFor(std::chrono::milliseconds bound) {
   return WaitForSingleObject(handle_, static_cast<DWORD>(bound.count())) == WAIT_OBJECT_0;
 }

@@ -5,12 +5,15 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "dialog_script.h"
 #include "program_environment.h"
 #include "surface_png.h"
 #include "toolkit/sw_progress_bar.h"
+#include "common/ansi_text.h"
+#include "common/install_log.h"
 #include "uninstall_main_dlg.h"
 
 namespace {
@@ -30,6 +33,25 @@ Pixel At(const CSWindowHost& host, int x, int y) {
 
 std::wstring Artefact(const wchar_t* name) { return std::wstring(KIT_ARTEFACT_DIR) + L"/" + name; }
 
+// The install log sent to a file of its own for one test.
+class TestLog {
+ public:
+  TestLog() : path_(fs::temp_directory_path() / ("uninstall-dialog-" + std::to_string(GetCurrentProcessId()) + ".log")) {
+    InitInstallLog(WideToAnsi(path_.wstring()));
+  }
+  ~TestLog() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  [[nodiscard]] std::string Text() const {
+    std::ifstream file(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  fs::path path_;
+};
+
 // Button centres in window coordinates (pages start at 10, 10).
 constexpr POINT kCancel{250, 240};
 constexpr POINT kUninstall{350, 240};
@@ -46,6 +68,21 @@ int BarPosition(CSWindowHost& host) {
 bool Visible(CSWindowHost& host, int id) {
   const SWControlPtr control = FindControlById(host.view(), id);
   return control && control->GetVisible();
+}
+
+// A thread running `body`, made as the program makes its worker's.
+CWorkerThread StartThread(std::function<void()> body) {
+  auto* owned = new std::function<void()>(std::move(body));
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* parameter) -> DWORD {
+        std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(parameter));
+        (*run)();
+        return 0;
+      },
+      owned, 0, nullptr);
+  if (thread == nullptr) delete owned;
+  return CWorkerThread(thread);
 }
 
 // A fake installation in a temporary folder of its own.
@@ -72,34 +109,31 @@ class FakeInstall {
 
 class UninstallDialogTest : public ::testing::Test {
  protected:
-  ~UninstallDialogTest() override {
-    release_worker_ = true;
-    if (worker_.joinable()) worker_.join();
-  }
-
   // Runs the real worker on the fake installation.
   CUnInstallMainDlg::WorkerStarter RealWorker() {
     return [this](CUninstall& worker) {
       ++starts_;
-      worker_ = std::thread([&worker] { worker.DoStartUnInstall(nullptr); });
+      return StartWorkerThread(worker);
     };
   }
-  // Reports step 1, then step 3 only once the test releases it.
+  // Reports step 1, then step 3 only once the test releases it or the window is gone.
   CUnInstallMainDlg::WorkerStarter HeldWorker(CUnInstallMainDlg*& dialog) {
     return [this, &dialog](CUninstall&) {
       ++starts_;
-      worker_ = std::thread([this, &dialog] {
+      return StartThread([this, &dialog] {
+        HWND window = dialog->window();
         dialog->OnUninstallProgress(1, L"");
-        while (!release_worker_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        while (!release_worker_ && IsWindow(window)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         dialog->OnUninstallProgress(3, L"");
+        worker_ended_ = true;
       });
     };
   }
   static void Quiet(CUnInstallMainDlg& dialog) { dialog.set_animation_frame_ms(0); }
 
   FakeInstall install_;
-  std::thread worker_;
   std::atomic<bool> release_worker_{false};
+  std::atomic<bool> worker_ended_{false};
   int starts_ = 0;
 };
 
@@ -159,7 +193,6 @@ TEST_F(UninstallDialogTest, FastWorkerStillWaitsForTheBarThenFinishes) {
   EXPECT_EQ(dialog.DoModal(), kResultFinished);
   EXPECT_TRUE(script.Done()) << "stopped before step " << script.next_step();
   EXPECT_EQ(ticks_when_finished, 99);
-  worker_.join();
   EXPECT_FALSE(install_.Has("app.dll"));
   EXPECT_FALSE(install_.Has("sub/data.bin"));
   EXPECT_FALSE(install_.Has("profiles/user.dat"));  // no check box: profiles go too
@@ -229,15 +262,91 @@ TEST_F(UninstallDialogTest, LeavingBeforeConfirmingDeletesNothing) {
   EXPECT_TRUE(install_.Has("profiles/user.dat"));
 }
 
-TEST_F(UninstallDialogTest, UncheckedProfilesBoxKeepsProfiles) {
+TEST_F(UninstallDialogTest, ProfilesBoxDecidesWhetherProfilesGo) {
   std::string layout = *ReadModuleResource(1001, "XML");
   const std::string page = "<div id=\"1010\" pos=\"0,0,400,260\">";
   layout.insert(layout.find(page) + page.size(),
                 "<checkbox id=\"1013\" pos=\"30,150,150,20\" skin=\"checkbox\" caption=\"profiles\" "
                 "style=\"normal_text\"/>");
-  CUnInstallMainDlg dialog(install_.Dir(), RealWorker(), 10);
+  for (const bool check : {false, true}) {
+    FakeInstall install;
+    CUnInstallMainDlg dialog(install.Dir(), RealWorker(), 10);
+    Quiet(dialog);
+    dialog.set_layout_reader([&layout](int, const char*) { return std::optional<std::string>(layout); });
+    DialogScript script({
+        [&] { return IsWindowVisible(dialog.window()) != FALSE; },
+        [&] {
+          if (check) ClickAt(dialog.window(), 40, 170);  // the box, inside page 1010 at (10, 10)
+          ClickAt(dialog.window(), kUninstall.x, kUninstall.y);
+          return true;
+        },
+        [&] {
+          if (!dialog.finished()) return false;
+          ClickAt(dialog.window(), kFinish.x, kFinish.y);
+          return true;
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(), kResultFinished) << check;
+    EXPECT_EQ(install.Has("profiles/user.dat"), !check) << check;
+    EXPECT_FALSE(install.Has("app.dll")) << check;
+  }
+}
+
+TEST_F(UninstallDialogTest, EveryWayOutAfterFinishingMeansFinished) {
+  const struct {
+    const char* how;
+    std::function<void(HWND)> leave;
+  } cases[] = {
+      {"finish button", [](HWND w) { ClickAt(w, kFinish.x, kFinish.y); }},
+      {"close button", [](HWND w) { ClickAt(w, kClose.x, kClose.y); }},
+      {"system close", [](HWND w) { SendMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  for (const auto& c : cases) {
+    FakeInstall install;
+    CUnInstallMainDlg dialog(install.Dir(), RealWorker(), 1);
+    Quiet(dialog);
+    DialogScript script({
+        [&] { return IsWindowVisible(dialog.window()) != FALSE; },
+        [&] {
+          ClickAt(dialog.window(), kUninstall.x, kUninstall.y);
+          return true;
+        },
+        [&] {
+          if (!dialog.finished()) return false;
+          c.leave(dialog.window());
+          return true;
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(), kResultFinished) << c.how;
+  }
+}
+
+TEST_F(UninstallDialogTest, AWorkerThatCannotStartIsReportedAndTheWindowCloses) {
+  TestLog log;
+  CUnInstallMainDlg dialog(install_.Dir(), [](CUninstall&) { return CWorkerThread(); }, 10);
   Quiet(dialog);
-  dialog.set_layout_reader([&layout](int, const char*) { return std::optional<std::string>(layout); });
+  DialogScript script({
+      [&] { return IsWindowVisible(dialog.window()) != FALSE; },
+      [&] {
+        ClickAt(dialog.window(), kUninstall.x, kUninstall.y);
+        EXPECT_FALSE(dialog.uninstalling());
+        EXPECT_TRUE(Visible(dialog, 1001));
+        EXPECT_EQ(FindControlById(dialog.view(), 1021)->GetText(), GetResString(L"startfailed"));
+        SendMessageW(dialog.window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+      },
+  });
+  EXPECT_EQ(dialog.DoModal(), kCloseResult);
+  EXPECT_TRUE(script.Done()) << "stopped before step " << script.next_step();
+  EXPECT_NE(log.Text().find("uninstall thread could not start"), std::string::npos) << log.Text();
+  EXPECT_TRUE(install_.Has("app.dll"));
+}
+
+TEST_F(UninstallDialogTest, DoModalWaitsForTheWorkerWhenTheLoopEndsEarly) {
+  CUnInstallMainDlg* self = nullptr;
+  CUnInstallMainDlg dialog(install_.Dir(), HeldWorker(self), 10);
+  self = &dialog;
+  Quiet(dialog);
   DialogScript script({
       [&] { return IsWindowVisible(dialog.window()) != FALSE; },
       [&] {
@@ -245,15 +354,29 @@ TEST_F(UninstallDialogTest, UncheckedProfilesBoxKeepsProfiles) {
         return true;
       },
       [&] {
-        if (!dialog.finished()) return false;
-        ClickAt(dialog.window(), kFinish.x, kFinish.y);
+        PostQuitMessage(0);  // as when the session ends
         return true;
       },
   });
-  EXPECT_EQ(dialog.DoModal(), kResultFinished);
-  worker_.join();
-  EXPECT_TRUE(install_.Has("profiles/user.dat"));
-  EXPECT_FALSE(install_.Has("app.dll"));
+  dialog.DoModal();
+  EXPECT_TRUE(worker_ended_) << "returned while the worker still used the dialog";
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(UninstallDialogTest, NoDrawingSurfaceMeansNoWindow) {
+  CUnInstallMainDlg dialog(install_.Dir(), RealWorker(), 10);
+  // Far too large a surface for any memory: the window must not run without one.
+  dialog.set_layout_reader([](int, const char*) {
+    return std::optional<std::string>(
+        "<window width=\"200000\" height=\"200000\"><view pos=\"0,0,200000,200000\"/></window>");
+  });
+  DialogScript script({[&] {
+    ADD_FAILURE() << "the window runs without a drawing surface";
+    SendMessageW(dialog.window(), WM_CLOSE, 0, 0);
+    return true;
+  }});
+  EXPECT_EQ(dialog.DoModal(), 0);
 }
 
 TEST_F(UninstallDialogTest, LayoutWithoutViewFailsAndFreesTheOwner) {

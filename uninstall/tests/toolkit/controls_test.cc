@@ -130,6 +130,8 @@ TEST_F(ShippedDialogTest, ProgressBarWidthFollowsThePosition) {
                                     [bar](const SkinDraw& d) { return d.skin == bar; });
     ASSERT_NE(drawn, canvas.skins.end());
     EXPECT_EQ(drawn->box, (SWBox{40, 210, width, 4})) << position;
+    // Never left of the track, whose caps a narrow bar would otherwise overhang.
+    EXPECT_EQ(drawn->limit, (SWRect{40, 210, 40 + std::max(width, 340), 214})) << position;
     // Without a style the bar shows no percentage.
     EXPECT_TRUE(std::none_of(canvas.texts.begin(), canvas.texts.end(),
                              [](const TextDraw& t) { return t.text.back() == L'%'; }));

@@ -2,6 +2,7 @@
 // with pictures of the shipped sizes, so that control logic runs without a window.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct SkinDraw {
   const CSWSkin* skin;
   SWBox box;
   int state;
+  std::optional<SWRect> limit;
 };
 struct TextDraw {
   int state;
@@ -37,7 +39,12 @@ struct TextDraw {
 
 class RecordingCanvas : public ISWCanvas {
  public:
-  void DrawSkin(const CSWSkin& skin, const SWBox& box, int state) override { skins.push_back({&skin, box, state}); }
+  void DrawSkin(const CSWSkin& skin, const SWBox& box, int state) override {
+    skins.push_back({&skin, box, state, std::nullopt});
+  }
+  void DrawSkinWithin(const CSWSkin& skin, const SWBox& box, int state, const SWRect& limit) override {
+    skins.push_back({&skin, box, state, limit});
+  }
   void DrawStyledText(int state, const SWBox& box, const CSWStyle&, const std::wstring& text) override {
     texts.push_back({state, box, text});
   }

@@ -102,7 +102,14 @@ void GdiplusCanvas::DrawSkin(const CSWSkin& skin, const SWBox& box, int state) {
   const RenderedSkin rendered = GetRenderedSkin(skin, box.width, box.height, state);
   if (rendered.picture == nullptr) return;
   const SWBox& b = rendered.bounds;
-  SWRect part{box.x + b.x, box.y + b.y, box.x + b.x + b.width, box.y + b.y + b.height};
+  DrawSkinWithin(skin, box, state, {box.x + b.x, box.y + b.y, box.x + b.x + b.width, box.y + b.y + b.height});
+}
+
+void GdiplusCanvas::DrawSkinWithin(const CSWSkin& skin, const SWBox& box, int state, const SWRect& limit) {
+  const RenderedSkin rendered = GetRenderedSkin(skin, box.width, box.height, state);
+  if (rendered.picture == nullptr) return;
+  const SWBox& b = rendered.bounds;
+  SWRect part = SWRect{box.x + b.x, box.y + b.y, box.x + b.x + b.width, box.y + b.y + b.height}.Intersection(limit);
   if (clip_ != nullptr) {
     RECT bounds{};
     GetRgnBox(clip_, &bounds);

@@ -25,6 +25,7 @@ class GdiplusCanvas : public ISWCanvas {
   GdiplusCanvas(Gdiplus::Graphics& graphics, HRGN clip) : graphics_(graphics), clip_(clip) {}
 
   void DrawSkin(const CSWSkin& skin, const SWBox& box, int state) override;
+  void DrawSkinWithin(const CSWSkin& skin, const SWBox& box, int state, const SWRect& limit) override;
   void DrawStyledText(int state, const SWBox& box, const CSWStyle& style, const std::wstring& text) override;
   void DrawOutline(const SWRect& rect) override;
   bool TouchesClip(const SWRect& rect) const override;

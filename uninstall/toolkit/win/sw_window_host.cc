@@ -118,8 +118,8 @@ bool CSWindowHost::HandleHostMessage(UINT message, WPARAM wparam, LPARAM lparam,
   bool consumed = false;
   switch (message) {
     case WM_CREATE:
-      OnCreate();
-      result = 0;
+      // Without a drawing surface the window would stay invisible while it runs modally.
+      result = OnCreate() ? 0 : -1;
       return true;
     case WM_DESTROY:
       OnDestroy();
@@ -157,7 +157,7 @@ bool CSWindowHost::HandleHostMessage(UINT message, WPARAM wparam, LPARAM lparam,
   return consumed;
 }
 
-void CSWindowHost::OnCreate() {
+bool CSWindowHost::OnCreate() {
   redraw_posted_ = false;
   view_->SetOwnerWindow(this);
   SWResult ignored = 0;
@@ -169,8 +169,10 @@ void CSWindowHost::OnCreate() {
   void* bits = nullptr;
   bitmap_ = CreateDibSurface(memory_dc_, window_rect().Width(), window_rect().Height(), &bits);
   pixels_ = static_cast<std::uint32_t*>(bits);
-  if (bitmap_ != nullptr) previous_bitmap_ = SelectObject(memory_dc_, bitmap_);
+  if (bitmap_ == nullptr || pixels_ == nullptr) return false;
+  previous_bitmap_ = SelectObject(memory_dc_, bitmap_);
   if (tooltip_ == nullptr) CreateTooltip();
+  return true;
 }
 
 void CSWindowHost::CreateTooltip() {

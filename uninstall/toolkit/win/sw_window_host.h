@@ -65,7 +65,8 @@ class CSWindowHost : public CSWWindowFrame, public ISWHost {
   virtual HWND CreateHostWindow(HWND owner) = 0;
 
  private:
-  void OnCreate();
+  // False when the drawing surface cannot be made.
+  bool OnCreate();
   void OnDestroy();
   void CreateTooltip();
   void UpdateTooltip();
