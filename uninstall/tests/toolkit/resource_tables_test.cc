@@ -19,7 +19,7 @@ class ResourceTablesTest : public ::testing::Test {
 
 TEST_F(ResourceTablesTest, ShippedStringsLoadExactlyAsWritten) {
   LoadStringTable(ShippedResources());
-  EXPECT_EQ(GetStringTable().size(), 9u);
+  EXPECT_EQ(GetStringTable().size(), 10u);
   EXPECT_EQ(GetResString(L"apptitle"), L"Zenkin主播卸载");
   EXPECT_EQ(GetResString(L"uninstallprocress"), L"卸载中...");
   // The two characters backslash and n stay; only the running-application prompt expands them.
