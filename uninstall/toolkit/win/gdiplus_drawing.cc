@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/skin_geometry.h"
+#include "toolkit/text_fit.h"
 #include "toolkit/win/gdiplus_image.h"
 #include "toolkit/win/rendered_skins.h"
 
@@ -83,19 +84,48 @@ void DrawSkin(const CSWSkin& skin, Gdiplus::Graphics& graphics, const SWBox& box
   }
 }
 
+namespace {
+
+const TextLook& LookFor(int state, const CSWStyle& style) {
+  const bool active = state == 1 || state == 2 || state == 3;
+  const int font_style = active ? (style.font_style | style.hover_font_style) : style.font_style;
+  return GetTextLook(style.font_size, font_style, style.h_align, style.v_align);
+}
+
+Gdiplus::RectF LayoutOf(const SWBox& box) {
+  return {static_cast<Gdiplus::REAL>(box.x), static_cast<Gdiplus::REAL>(box.y), static_cast<Gdiplus::REAL>(box.width),
+          static_cast<Gdiplus::REAL>(box.height)};
+}
+
+}  // namespace
+
+std::wstring FitStyledText(int state, const SWBox& box, const CSWStyle& style, Gdiplus::Graphics& graphics,
+                           const std::wstring& text) {
+  const TextLook& look = LookFor(state, style);
+  const Gdiplus::RectF layout = LayoutOf(box);
+  graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
+  // Only whole lines show; a text whose last characters fall on a line below the box
+  // does not fit. The platform's own trimming is not relied on: it does not draw "…"
+  // everywhere.
+  return TrimWithEllipsis(text, [&](const std::wstring& candidate) {
+    Gdiplus::RectF bounds;
+    INT fitted = 0;
+    INT lines = 0;
+    return graphics.MeasureString(candidate.c_str(), static_cast<INT>(candidate.size()), look.font.get(), layout,
+                                  look.format.get(), &bounds, &fitted, &lines) == Gdiplus::Ok &&
+           fitted == static_cast<INT>(candidate.size());
+  });
+}
+
 void DrawStyledText(int state, const SWBox& box, const CSWStyle& style, Gdiplus::Graphics& graphics,
                     const std::wstring& text) {
   const std::uint32_t colour = state == 1 ? style.hover_colour : state == 2 ? style.push_colour : style.normal_colour;
-  const bool active = state == 1 || state == 2 || state == 3;
-  const int font_style = active ? (style.font_style | style.hover_font_style) : style.font_style;
-  const TextLook& look = GetTextLook(style.font_size, font_style, style.h_align, style.v_align);
-
+  const std::wstring shown = FitStyledText(state, box, style, graphics, text);
+  const TextLook& look = LookFor(state, style);
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-  graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
   Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
-  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(box.x), static_cast<Gdiplus::REAL>(box.y),
-                              static_cast<Gdiplus::REAL>(box.width), static_cast<Gdiplus::REAL>(box.height));
-  graphics.DrawString(text.c_str(), -1, look.font.get(), layout, look.format.get(), &brush);
+  graphics.DrawString(shown.c_str(), static_cast<INT>(shown.size()), look.font.get(), LayoutOf(box),
+                      look.format.get(), &brush);
 }
 
 void GdiplusCanvas::DrawSkin(const CSWSkin& skin, const SWBox& box, int state) {

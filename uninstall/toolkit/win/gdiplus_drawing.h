@@ -14,8 +14,14 @@
 // Draws frame `state` of `skin` into `box`; `alpha` below 1 makes it more transparent.
 void DrawSkin(const CSWSkin& skin, Gdiplus::Graphics& graphics, const SWBox& box, int state, float alpha);
 
+// `text` as it shows in `box` with `style` for the control state: whole, or cut and
+// ended with "…" where it would need more lines than the box holds.
+[[nodiscard]] std::wstring FitStyledText(int state, const SWBox& box, const CSWStyle& style,
+                                         Gdiplus::Graphics& graphics, const std::wstring& text);
+
 // Draws `text` in `box` with the colour, font style and alignment of `style` for the
-// control state (0 normal, 1 hover, 2 pressed, 3 checked and hovered, 4 disabled).
+// control state (0 normal, 1 hover, 2 pressed, 3 checked and hovered, 4 disabled), as
+// FitStyledText shows it.
 void DrawStyledText(int state, const SWBox& box, const CSWStyle& style, Gdiplus::Graphics& graphics,
                     const std::wstring& text);
 
