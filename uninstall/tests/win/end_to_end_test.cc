@@ -1,4 +1,5 @@
-// uninstall.exe /S on a fake installation, and the silent path's time bound.
+// uninstall.exe /S on a fake installation, the silent path's time bound, and one
+// interactive run driven through the dialog's window.
 #include <windows.h>
 
 #include <objbase.h>
@@ -269,6 +270,74 @@ TEST(SilentUninstallBoundTest, EndsAHangingWorkerAndStillDeletesItself) {
   EXPECT_LT(elapsed, 60000u);
   EXPECT_TRUE(PathExists(folder.Path() + L"kept.txt")) << "the worker went on after the bound";
   EXPECT_THAT(ReadBinaryFile(folder.Path() + L"install.log"), HasSubstr(kGbkStartStrategies));
+}
+
+}  // namespace
+
+namespace {
+
+struct ProcessWindow {
+  DWORD process;
+  std::wstring title;
+  HWND found = nullptr;
+};
+
+// The visible top-level window of `process` titled `title`, or null.
+HWND VisibleWindowOf(HANDLE process, const std::wstring& title) {
+  ProcessWindow search{GetProcessId(process), title};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<ProcessWindow*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t text[64] = {};
+        GetWindowTextW(window, text, 64);
+        if (owner != s->process || !IsWindowVisible(window) || s->title != text) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void SendClick(HWND window, int x, int y) {
+  const LPARAM point = MAKELPARAM(x, y);
+  for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, point, SMTO_NORMAL, 30000,
+                        &ignored);
+  }
+}
+
+TEST(InteractiveUninstallEndToEndTest, ConfirmedAndClosedAfterFinishingItRemovesEverythingAndItself) {
+  TestFolder folder(L"uninstall-interactive");
+  const std::wstring exe = folder.Path() + L"uninstall.exe";
+  WriteTextFile(folder.Path() + L"app.dll");
+  WriteTextFile(folder.Path() + L"sub\\data.bin");
+  ASSERT_TRUE(CopyFileW((GetModuleDir() + L"uninstall.exe").c_str(), exe.c_str(), FALSE));
+
+  TestProcess uninstaller(exe, L"");
+  HWND dialog = nullptr;
+  for (int i = 0; i < 600 && dialog == nullptr && !uninstaller.EndsWithin(0); ++i) {
+    dialog = VisibleWindowOf(uninstaller.Handle(), L"Zenkin主播卸载");
+    if (dialog == nullptr) Sleep(100);
+  }
+  ASSERT_NE(dialog, nullptr) << "the dialog did not show";
+  SendClick(dialog, 350, 240);  // the uninstall button; handled once this returns
+  // Ignored while the uninstall runs; on the finish page it ends the dialog.
+  for (int i = 0; i < 600 && !uninstaller.EndsWithin(0); ++i) {
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    Sleep(100);
+  }
+  ASSERT_TRUE(uninstaller.EndsWithin(0)) << "the dialog did not end";
+  DWORD exitCode = 1;
+  GetExitCodeProcess(uninstaller.Handle(), &exitCode);
+  EXPECT_EQ(exitCode, 0u);
+
+  EXPECT_FALSE(PathExists(folder.Path() + L"app.dll"));
+  EXPECT_FALSE(PathExists(folder.Path() + L"sub"));
+  for (int i = 0; i < 300 && PathExists(exe); ++i) Sleep(100);
+  EXPECT_FALSE(PathExists(exe)) << "the self-deletion did not run";
 }
 
 }  // namespace
