@@ -70,17 +70,16 @@ bool Visible(CSWindowHost& host, int id) {
   return control && control->GetVisible();
 }
 
+DWORD WINAPI RunBody(void* parameter) {
+  std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(parameter));
+  (*run)();
+  return 0;
+}
+
 // A thread running `body`, made as the program makes its worker's.
 CWorkerThread StartThread(std::function<void()> body) {
   auto* owned = new std::function<void()>(std::move(body));
-  HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](void* parameter) -> DWORD {
-        std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(parameter));
-        (*run)();
-        return 0;
-      },
-      owned, 0, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, RunBody, owned, 0, nullptr);
   if (thread == nullptr) delete owned;
   return CWorkerThread(thread);
 }

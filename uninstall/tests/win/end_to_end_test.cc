@@ -282,21 +282,21 @@ struct ProcessWindow {
   HWND found = nullptr;
 };
 
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<ProcessWindow*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t text[64] = {};
+  GetWindowTextW(window, text, 64);
+  if (owner != search->process || !IsWindowVisible(window) || search->title != text) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 // The visible top-level window of `process` titled `title`, or null.
 HWND VisibleWindowOf(HANDLE process, const std::wstring& title) {
   ProcessWindow search{GetProcessId(process), title};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto* s = reinterpret_cast<ProcessWindow*>(parameter);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t text[64] = {};
-        GetWindowTextW(window, text, 64);
-        if (owner != s->process || !IsWindowVisible(window) || s->title != text) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -309,7 +309,16 @@ void SendClick(HWND window, int x, int y) {
   }
 }
 
+// True when this process can make windows (32-bit Wine without its display driver cannot).
+bool WindowsCanBeMade() {
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (probe == nullptr) return false;
+  DestroyWindow(probe);
+  return true;
+}
+
 TEST(InteractiveUninstallEndToEndTest, ConfirmedAndClosedAfterFinishingItRemovesEverythingAndItself) {
+  if (!WindowsCanBeMade()) GTEST_SKIP() << "no window system for this build's programs here";
   TestFolder folder(L"uninstall-interactive");
   const std::wstring exe = folder.Path() + L"uninstall.exe";
   WriteTextFile(folder.Path() + L"app.dll");
