@@ -219,8 +219,7 @@ class CTopLevelHostClassWindow {
 // message-only windows are.
 TEST(ForwarderTest, WithoutMessageOnlyHostStartsHostWithSwitchInItsFolder) {
   const CTopLevelHostClassWindow top_level;
-  // 32-bit Wine without its display driver makes message-only windows but no others.
-  if (!top_level.exists()) GTEST_SKIP() << "no top-level windows for this build's programs here";
+  ASSERT_TRUE(top_level.exists());
 
   for (const std::wstring& text : kCommandTexts) {
     SCOPED_TRACE(::testing::PrintToString(text));

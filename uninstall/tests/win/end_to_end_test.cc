@@ -309,16 +309,7 @@ void SendClick(HWND window, int x, int y) {
   }
 }
 
-// True when this process can make windows (32-bit Wine without its display driver cannot).
-bool WindowsCanBeMade() {
-  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  if (probe == nullptr) return false;
-  DestroyWindow(probe);
-  return true;
-}
-
 TEST(InteractiveUninstallEndToEndTest, ConfirmedAndClosedAfterFinishingItRemovesEverythingAndItself) {
-  if (!WindowsCanBeMade()) GTEST_SKIP() << "no window system for this build's programs here";
   TestFolder folder(L"uninstall-interactive");
   const std::wstring exe = folder.Path() + L"uninstall.exe";
   WriteTextFile(folder.Path() + L"app.dll");
