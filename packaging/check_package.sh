@@ -28,10 +28,12 @@ if ! diff -u "$expected" "$scratch/files.txt"; then
 fi
 
 # What a kit binary may import: Windows' own libraries and the kit's DLLs.
-allowed_imports=" advapi32.dll bcrypt.dll comctl32.dll crypt32.dll gdi32.dll gdiplus.dll
-  kernel32.dll msimg32.dll msvcrt.dll mswsock.dll netapi32.dll ole32.dll oleaut32.dll
-  psapi.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll ws2_32.dll
-  base.dll velkor.dll "
+declare -A allowed_imports
+for dll in advapi32 bcrypt comctl32 crypt32 gdi32 gdiplus kernel32 msimg32 msvcrt mswsock \
+           netapi32 ole32 oleaut32 psapi shell32 shlwapi user32 uxtheme version ws2_32 \
+           base velkor; do
+  allowed_imports[$dll.dll]=1
+done
 
 for binary in "$root"/bin/*.dll "$root"/bin/*.exe; do
   file=${binary##*/}
@@ -40,11 +42,11 @@ for binary in "$root"/bin/*.dll "$root"/bin/*.exe; do
   grep -q ' \.debug_' <<<"$headers" && fail "$file still carries debug sections"
   grep -q ' \.gnu_debuglink ' <<<"$headers" || fail "$file does not name its .debug file"
   [[ "$("$objdump" -t "$binary")" == *"no symbols"* ]] || fail "$file still carries a symbol table"
-  "$objdump" -h "$binary.debug" | grep -q ' \.debug_info ' || fail "$file.debug holds no debug information"
+  [[ "$("$objdump" -h "$binary.debug")" == *" .debug_info "* ]] || fail "$file.debug holds no debug information"
 
   dump=$("$objdump" -p "$binary")
   while read -r import; do
-    [[ "$allowed_imports" == *" ${import,,} "* ]] || fail "$file imports $import"
+    [[ -n "${allowed_imports[${import,,}]:-}" ]] || fail "$file imports $import"
   done < <(sed -n 's/^\s*DLL Name: //p' <<<"$dump")
   # Export names: the rows after "[Ordinal/Name Pointer] Table" look like "[   0] Name".
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^\s*\[\s*[0-9]*\] //p' <<<"$dump" \
@@ -52,7 +54,7 @@ for binary in "$root"/bin/*.dll "$root"/bin/*.exe; do
   grep -i 'ForTesting' "$scratch/$file.exports" && fail "$file exports a test seam"
 done
 
-grep -q ' \.rsrc ' <(("$objdump" -h "$root/bin/uninstall.exe")) || fail "uninstall.exe has no resources"
+[[ "$("$objdump" -h "$root/bin/uninstall.exe")" == *" .rsrc "* ]] || fail "uninstall.exe has no resources"
 printf '%s\n' GetZephCOMFactory _ZN5uauth22GetNexaChannelInstanceEv | LC_ALL=C sort >"$scratch/velkor.expected"
 diff -u "$scratch/velkor.expected" "$scratch/velkor.dll.exports" || fail "velkor.dll exports more or less than the factory and the channel"
 
