@@ -24,3 +24,16 @@ foreach(host VELKOR_TEST_LOGIN_HOST VELKOR_LOGIN_HOST VELKOR_ALLOT_HOST)
     message(FATAL_ERROR "${host} must be a host name with an optional port, not '${${host}}'")
   endif()
 endforeach()
+
+# How the security-data module's entry points are called (veyra_exports.h). It is built
+# outside the kit; only 32-bit Windows distinguishes the two.
+set(VELKOR_VEYRA_CALLING_CONVENTION "cdecl" CACHE STRING
+    "Calling convention of the security-data module's entry points: cdecl or stdcall")
+set_property(CACHE VELKOR_VEYRA_CALLING_CONVENTION PROPERTY STRINGS cdecl stdcall)
+if(VELKOR_VEYRA_CALLING_CONVENTION STREQUAL "stdcall")
+  set(VELKOR_VEYRA_DEFINITIONS VEYRA_STDCALL)
+elseif(VELKOR_VEYRA_CALLING_CONVENTION STREQUAL "cdecl")
+  set(VELKOR_VEYRA_DEFINITIONS "")
+else()
+  message(FATAL_ERROR "VELKOR_VEYRA_CALLING_CONVENTION must be cdecl or stdcall, not '${VELKOR_VEYRA_CALLING_CONVENTION}'")
+endif()

@@ -4,17 +4,37 @@
 # One GoogleTest program. Natively every test case becomes its own ctest entry;
 # under Wine one entry per program, because every Wine start is costly.
 #
-# Windows tests run in the win64 preset (native 64-bit Wine). The win32 preset
-# builds and registers only the programs marked SMOKE: 32-bit Wine runs under
-# CPU emulation on these machines, about 45 CPU-seconds per start.
+# Windows tests run under Wine in both Windows presets. Where the kernel refuses
+# 32-bit programs, 32-bit Wine runs through qemu-user (about 45 CPU-seconds per
+# start, and faults that Wine must handle kill the program), so there the win32
+# preset registers only the programs marked SMOKE, unless KIT_EMULATED_TESTS says
+# "all". Which case holds is found out at every configure, not fixed by a preset.
 enable_testing()
 include(GoogleTest)
 
-set(KIT_EMULATED_TESTS "all" CACHE STRING "Under an emulator, register all tests or only the SMOKE ones")
+set(KIT_EMULATED_TESTS "smoke" CACHE STRING
+    "Where 32-bit Wine runs emulated: register all Windows tests or only the SMOKE ones")
+set_property(CACHE KIT_EMULATED_TESTS PROPERTY STRINGS smoke all)
+
 # True where only SMOKE programs run; tests registered by hand check it too.
 set(KIT_SMOKE_ONLY FALSE)
-if(CMAKE_CROSSCOMPILING AND KIT_EMULATED_TESTS STREQUAL "smoke")
-  set(KIT_SMOKE_ONLY TRUE)
+if(CMAKE_CROSSCOMPILING)
+  set(kit_wine_cpu "native")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/i386-mode.sh
+                    OUTPUT_VARIABLE kit_wine_cpu OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  if(kit_wine_cpu STREQUAL "emulated" AND KIT_EMULATED_TESTS STREQUAL "smoke")
+    set(KIT_SMOKE_ONLY TRUE)
+    set(kit_test_mode "smoke programs only: 32-bit Wine runs through the qemu-i386 emulator here")
+  elseif(kit_wine_cpu STREQUAL "emulated")
+    set(kit_test_mode "every Windows test program, under the qemu-i386 emulator (KIT_EMULATED_TESTS=all)")
+  else()
+    set(kit_test_mode "every Windows test program: Wine runs on this kernel without emulation")
+  endif()
+  message(STATUS "Windows tests: ${kit_test_mode}")
+  # scripts/test.sh prints it beside the test results.
+  file(WRITE ${CMAKE_BINARY_DIR}/windows-test-mode.txt "${kit_test_mode}\n")
 endif()
 
 function(kit_add_test name)

@@ -6,24 +6,30 @@
 # installs what the build needs and builds them with the linux preset first.
 set -euo pipefail
 
+#
+# GATEWAY (a gateway program) and SIGNIN (a command that runs a sample host, such as
+# "wine build/win32/bin/signin.exe") replace the linux preset's programs.
+
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build/linux}"
 bin="$build/bin"
-if [[ ! -x "$bin/gateway" || ! -x "$bin/signin" ]]; then
+gateway_program="${GATEWAY:-$bin/gateway}"
+read -ra signin_command <<<"${SIGNIN:-$bin/signin}"
+if [[ ! -x "$gateway_program" || ( -z "${SIGNIN:-}" && ! -x "$bin/signin" ) ]]; then
   bash "$root/scripts/setup.sh"
   cmake --preset linux -B "$build" -S "$root"
   cmake --build "$build" -j2 --target gateway signin
 fi
 
 work="$(mktemp -d)"
-"$bin/gateway" --port=13000 --http-port=0 --port-file="$work/ports" \
+"$gateway_program" --port=13000 --http-port=0 --port-file="$work/ports" \
   --accounts="$root/tools/signin/demo-accounts.json" --max-life-ms=120000 >/dev/null &
 gateway=$!
 trap 'kill "$gateway" 2>/dev/null; wait "$gateway" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [[ -s "$work/ports" ]] && break; sleep 0.1; done
 [[ -s "$work/ports" ]] || { echo "demo: the gateway did not start" >&2; exit 1; }
 
-signin() { "$bin/signin" --env=0 --data-dir="$work/data" "$@"; }
+signin() { "${signin_command[@]}" --env=0 --data-dir="$work/data" "$@"; }
 
 echo "== 1. password login, then a web token and a signed sign-on URL"
 signin --uid=alice --password=alice-secret --keep-for-token --biz-token=biz-alice </dev/null

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures, builds and tests the linux,
 # linux-asan, win64 and win32 presets. Exits non-zero on the first failure.
-# The Windows tests run in win64 (native 64-bit Wine); win32 builds the 32-bit
-# deliverables and runs only the smoke tests, because 32-bit Wine is emulated.
+# Both Windows presets run the Windows tests under Wine; where the kernel refuses
+# 32-bit programs and 32-bit Wine runs emulated, win32 runs only the smoke tests
+# (cmake/Testing.cmake decides at configure time and the test phase says which).
 # Usage: scripts/test.sh [preset ...]   (default: linux linux-asan win64 win32)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,7 +74,10 @@ for preset in "${presets[@]}"; do
   echo "=== $preset: build (${SECONDS} s)"
   cmake --build --preset "$preset"
   echo "=== $preset: test (${SECONDS} s)"
-  if [[ "$preset" == win* ]]; then start_wine; fi
+  if [[ "$preset" == win* ]]; then
+    start_wine
+    echo "=== $preset: Windows tests: $(cat "build/$preset/windows-test-mode.txt")"
+  fi
   ctest --preset "$preset"
 done
 echo "test: all presets passed (${presets[*]}) in ${SECONDS} s"

@@ -1,9 +1,9 @@
 #include "base/time.h"
 
-#include <atomic>
+#include "tick_source.h"
 
 namespace base {
-namespace {
+namespace internal {
 
 int64_t SteadyMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -11,14 +11,10 @@ int64_t SteadyMilliseconds() {
       .count();
 }
 
-std::atomic<Time::TickSource> g_tick_source{&SteadyMilliseconds};
+std::atomic<int64_t (*)()> g_tick_source{&SteadyMilliseconds};
 
-}  // namespace
+}  // namespace internal
 
-int64_t Time::TickCount() { return g_tick_source.load(std::memory_order_relaxed)(); }
-
-void Time::SetTickSourceForTesting(TickSource source) {
-  g_tick_source.store(source ? source : &SteadyMilliseconds, std::memory_order_relaxed);
-}
+int64_t Time::TickCount() { return internal::g_tick_source.load(std::memory_order_relaxed)(); }
 
 }  // namespace base

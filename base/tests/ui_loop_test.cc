@@ -35,6 +35,13 @@ TEST(UILoopTest, TasksPostedFromWorkersRunOnTheInitialisingThreadInOrder) {
   EXPECT_TRUE(all_on_ui_thread);
 }
 
+TEST(UILoopTest, AQuitFromAnotherThreadBeforeTheRunIsNotLost) {
+  ASSERT_TRUE(base::InitUIMessageLoop());
+  std::thread quitter([] { base::QuitUIMessageLoop(); });
+  quitter.join();
+  base::RunUIMessageLoop();  // Returns instead of waiting for a quit that already came.
+}
+
 TEST(UILoopTest, RunUntilIdleRunsDueTasksButNotFutureOnes) {
   base::InitUIMessageLoop();
   base::MessageLoop* ui = base::GetUIMessageLoop();

@@ -40,12 +40,12 @@ unsigned char** SlotOf(unsigned char* buffer) {
 
 }  // namespace
 
-extern "C" int32_t StartVeyra() {
+extern "C" int32_t VEYRA_CALL StartVeyra() {
   g_started = VEYRA_FAULT != 1;
   return g_started ? 1 : 0;
 }
 
-extern "C" int32_t GetUA(unsigned char** buffer, int32_t* length) {
+extern "C" int32_t VEYRA_CALL GetUA(unsigned char** buffer, int32_t* length) {
   if (!g_started) std::abort();
   if (VEYRA_FAULT == 2) {
     *buffer = nullptr;
@@ -62,13 +62,13 @@ extern "C" int32_t GetUA(unsigned char** buffer, int32_t* length) {
   return 1;
 }
 
-extern "C" void FreeUABuff(unsigned char* buffer) {
+extern "C" void VEYRA_CALL FreeUABuff(unsigned char* buffer) {
   unsigned char** slot = SlotOf(buffer);
   std::free(*slot);
   *slot = nullptr;
 }
 
-extern "C" int32_t StopVeyra() {
+extern "C" int32_t VEYRA_CALL StopVeyra() {
   if (!g_started) std::abort();
   g_started = false;
   return 1;

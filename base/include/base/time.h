@@ -1,5 +1,5 @@
 // Monotonic time. Code that measures elapsed time reads Time::TickCount() so
-// that tests can replace the clock through SetTickSourceForTesting.
+// that tests can replace the clock (base/tick_source_for_testing.h).
 #ifndef BASE_TIME_H_
 #define BASE_TIME_H_
 
@@ -25,13 +25,8 @@ class TimeDelta {
 
 class Time {
  public:
-  using TickSource = int64_t (*)();
-
   // Milliseconds of a monotonic clock, 64 bits wide so that it never wraps.
   static int64_t TickCount();
-
-  // Replaces the clock behind TickCount; null restores the real one.
-  static void SetTickSourceForTesting(TickSource source);
 };
 
 }  // namespace base

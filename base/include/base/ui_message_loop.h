@@ -20,6 +20,7 @@ void RunUIMessageLoop();
 // Runs every UI task that is due now, including those they post, then returns.
 void RunUIMessageLoopUntilIdle();
 // Makes RunUIMessageLoop return after the current task; safe from any thread.
+// Called while no run is under way, it ends the next run at once.
 void QuitUIMessageLoop();
 
 }  // namespace base

@@ -8,7 +8,8 @@ namespace {
 class PosixUILoop : public UILoop {
  public:
   void Run() override {
-    quit_.store(false);
+    // A quit that came before the loop runs ends this run: a quit from another
+    // thread may arrive before its caller reaches Run. Ending consumes it.
     while (!quit_.load()) {
       TaskQueue::Clock::time_point next_due;
       RunDueTasks(&next_due);

@@ -34,7 +34,8 @@ class WinUILoop : public UILoop {
   }
 
   void Run() override {
-    quit_.store(false);
+    // A quit that came before the loop runs ends this run: a quit from another
+    // thread may arrive before its caller reaches Run. Ending consumes it.
     MSG message;
     while (!quit_.load() && GetMessageW(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "base/time.h"
+#include "base/tick_source_for_testing.h"
 #include "support/channel_harness.h"
 
 namespace channel_test {
@@ -22,7 +22,7 @@ class HeartbeatTest : public ChannelTest {
 
   void SetUp() override {
     ChannelTest::SetUp();
-    base::Time::SetTickSourceForTesting(&FakeNow);
+    base::SetTickSourceForTesting(&FakeNow);
     nexalib::ChannelSettings settings = TestSettings();
     settings.heartbeatIntervalMs = kIntervalMs;
     settings.heartbeatSlackMs = 5;
@@ -30,7 +30,7 @@ class HeartbeatTest : public ChannelTest {
   }
   void TearDown() override {
     ChannelTest::TearDown();
-    base::Time::SetTickSourceForTesting(nullptr);
+    base::SetTickSourceForTesting(nullptr);
   }
 
   int Keepalives() const { return gateway_->Stats()["keepalives"].get<int>(); }

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "base/time.h"
+#include "base/tick_source_for_testing.h"
 #include "time_service.h"
 
 namespace {
@@ -13,10 +13,10 @@ int64_t FakeTicks() { return g_now_ms.load(); }
 class TimeServiceTest : public ::testing::Test {
  protected:
   TimeServiceTest() {
-    base::Time::SetTickSourceForTesting(&FakeTicks);
+    base::SetTickSourceForTesting(&FakeTicks);
     g_now_ms = 5'000'400;
   }
-  ~TimeServiceTest() override { base::Time::SetTickSourceForTesting(nullptr); }
+  ~TimeServiceTest() override { base::SetTickSourceForTesting(nullptr); }
 
   uauth::ITimeService* Create() {
     void* out = nullptr;

@@ -27,18 +27,18 @@ struct FakeModuleState {
 };
 FakeModuleState* g_module = nullptr;
 
-int32_t FakeStart() {
+int32_t VEYRA_CALL FakeStart() {
   g_module->calls.push_back("start");
   return g_module->start_result;
 }
-int32_t FakeGetUA(unsigned char** buffer, int32_t* length) {
+int32_t VEYRA_CALL FakeGetUA(unsigned char** buffer, int32_t* length) {
   g_module->calls.push_back("getua");
   *buffer = reinterpret_cast<unsigned char*>(const_cast<char*>(g_module->ua_buffer));
   *length = g_module->ua_length;
   return g_module->get_ua_result;
 }
-void FakeFree(unsigned char*) { g_module->calls.push_back("free buffer"); }
-int32_t FakeStop() {
+void VEYRA_CALL FakeFree(unsigned char*) { g_module->calls.push_back("free buffer"); }
+int32_t VEYRA_CALL FakeStop() {
   g_module->calls.push_back("stop");
   return 1;
 }

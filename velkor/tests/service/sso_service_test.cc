@@ -8,7 +8,7 @@
 
 #include "base/at_exit.h"
 #include "base/strings.h"
-#include "base/time.h"
+#include "base/tick_source_for_testing.h"
 #include "class_table.h"
 #include "fake_delegate.h"
 #include "registry_instance.h"
@@ -26,12 +26,12 @@ class SsoServiceTest : public ::testing::Test {
  protected:
   SsoServiceTest() {
     velkor::RegisterClasses(GetZephCOMFactory());
-    base::Time::SetTickSourceForTesting(&FrozenTick);
+    base::SetTickSourceForTesting(&FrozenTick);
     SdkDelegateHolder::Get().Set(&delegate_);
     GetRegistryInstance(uauth::kTimeServiceClassId, uauth::kTimeServiceInterfaceId, &time_);
     GetRegistryInstance(uauth::kSSOServiceClassId, uauth::kSSOServiceInterfaceId, &sso_);
   }
-  ~SsoServiceTest() override { base::Time::SetTickSourceForTesting(nullptr); }
+  ~SsoServiceTest() override { base::SetTickSourceForTesting(nullptr); }
 
   std::wstring SignIn(uauth::ISSOService* sso, const std::wstring& default_url) {
     std::wstring url = L"previous content";
