@@ -12,13 +12,16 @@ data="$work/data"
 # A Windows host under Wine reads the data folder through Wine's drive for the root.
 [[ $# -gt 0 ]] && data="Z:$data"
 
+# A Windows program ends its lines with CR LF.
 output="$("$@" "$host" alice alice-secret "$data")" || fail "alice: exit $?: $output"
+output="${output//$'\r'/}"
 echo "$output"
 grep -q '^\[ModelAuthOkParam\] userId=1001$' <<<"$output" || fail "no ModelAuthOkParam for alice"
 wait_for_calls ScSession/stop 1
 
 output="$("$@" "$host" alice wrong-password "$data")"
 status=$?
+output="${output//$'\r'/}"
 echo "$output"
 [[ $status -eq 1 ]] || fail "a refused login ended with $status"
 grep -q '^\[ModelAuthFailParam\] code=' <<<"$output" || fail "no ModelAuthFailParam"
