@@ -1,5 +1,8 @@
 #include "net/net_connect.h"
 
+#include <boost/asio/post.hpp>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -86,6 +89,17 @@ bool CreateNetConnect(INetConnect** out, INetConnectCallback* callback,
 
 bool CreateNetConnect(INetConnect** out, INetConnectCallback* callback) {
   return detail::CreateNetConnect(out, callback, detail::kConnectTimeLimit);
+}
+
+void WaitForNetworkThread(int limitMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  // First every close posted so far starts its drain, then the drains end.
+  auto reached = std::make_shared<std::promise<void>>();
+  std::future<void> done = reached->get_future();
+  boost::asio::post(detail::NetworkContext(), [reached] { reached->set_value(); });
+  if (done.wait_until(deadline) != std::future_status::ready) return;
+  detail::WaitForDrains(std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now()));
 }
 
 }  // namespace net

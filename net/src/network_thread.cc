@@ -1,6 +1,8 @@
 #include "network_thread.h"
 
 #include <boost/asio/executor_work_guard.hpp>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace net::detail {
@@ -18,7 +20,36 @@ class CNetworkThread {
   std::thread thread_;
 };
 
+struct DrainCount {
+  std::mutex lock;
+  std::condition_variable changed;
+  int draining = 0;  // Guarded by lock
+};
+
+DrainCount& Drains() {
+  static DrainCount* const drains = new DrainCount;  // never destroyed, like the thread
+  return *drains;
+}
+
 }  // namespace
+
+void BeginDrain() {
+  std::lock_guard guard(Drains().lock);
+  ++Drains().draining;
+}
+
+void EndDrain() {
+  {
+    std::lock_guard guard(Drains().lock);
+    --Drains().draining;
+  }
+  Drains().changed.notify_all();
+}
+
+bool WaitForDrains(std::chrono::milliseconds limit) {
+  std::unique_lock guard(Drains().lock);
+  return Drains().changed.wait_for(guard, limit, [] { return Drains().draining == 0; });
+}
 
 boost::asio::io_context& NetworkContext() {
   // Never destroyed: joining a thread from static destruction would deadlock in a DLL

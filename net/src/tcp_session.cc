@@ -5,6 +5,8 @@
 #include <boost/asio/write.hpp>
 #include <climits>
 
+#include "network_thread.h"
+
 namespace net::detail {
 
 namespace asio = boost::asio;
@@ -28,7 +30,23 @@ void CTcpSession::Send(std::string data) {
 
 void CTcpSession::Shutdown() {
   connected_.store(false, std::memory_order_release);
-  asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Stop(); });
+  asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Drain(); });
+}
+
+void CTcpSession::Drain() {
+  // A peer must see the last frames sent before the close (a virtual connection's stop
+  // right before the channel stops), so what was queued is written first.
+  if (phase_ != Phase::kConnected || (writing_.empty() && queued_.empty())) {
+    Stop();
+    return;
+  }
+  phase_ = Phase::kDraining;
+  BeginDrain();
+  connectTimer_.expires_after(kDrainLimit);
+  connectTimer_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
+    if (!error) self->Stop();
+  });
+  if (writing_.empty()) WriteQueued();
 }
 
 void CTcpSession::Dial(std::string host, std::uint16_t port, const ProxySettings& proxy) {
@@ -136,6 +154,14 @@ void CTcpSession::WriteQueued() {
 
 void CTcpSession::OnWritten(const boost::system::error_code& error) {
   writing_.clear();
+  if (phase_ == Phase::kDraining) {
+    if (error || queued_.empty()) {
+      Stop();
+    } else {
+      WriteQueued();
+    }
+    return;
+  }
   if (phase_ != Phase::kConnected) return;
   if (error) {
     Fail(ResCodeFor(error), false);
@@ -163,6 +189,7 @@ void CTcpSession::Fail(ResCode result, bool orderlyClose) {
 
 void CTcpSession::Stop() {
   if (phase_ == Phase::kFinished) return;
+  if (phase_ == Phase::kDraining) EndDrain();
   phase_ = Phase::kFinished;
   connected_.store(false, std::memory_order_release);
   connectTimer_.cancel();

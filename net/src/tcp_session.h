@@ -29,12 +29,15 @@ class CTcpSession : public std::enable_shared_from_this<CTcpSession> {
 
   void Start(std::string host, std::uint16_t port, ProxySettings proxy);
   void Send(std::string data);
-  // Stops everything without callbacks (the gate has already retired the session).
+  // Ends the session without callbacks (the gate has already retired it). Bytes already
+  // handed to Send still leave before the socket closes, within kDrainLimit.
   void Shutdown();
   bool IsConnected() const { return connected_.load(std::memory_order_acquire); }
 
  private:
-  enum class Phase { kConnecting, kConnected, kFinished };
+  // kDraining: shut down, but the socket stays open until the sends before it are written.
+  enum class Phase { kConnecting, kConnected, kDraining, kFinished };
+  static constexpr std::chrono::seconds kDrainLimit{2};
 
   // Runs on the network thread.
   void Dial(std::string host, std::uint16_t port, const ProxySettings& proxy);
@@ -46,12 +49,13 @@ class CTcpSession : public std::enable_shared_from_this<CTcpSession> {
   void Enqueue(std::string data);
   void WriteQueued();
   void OnWritten(const boost::system::error_code& error);
+  void Drain();
   void Fail(ResCode result, bool orderlyClose);
   void Stop();
   bool StillCurrent();
 
   boost::asio::ip::tcp::socket socket_;
-  boost::asio::steady_timer connectTimer_;
+  boost::asio::steady_timer connectTimer_;  // the connect limit, later the drain limit
   std::shared_ptr<CCallbackGate> gate_;
   std::chrono::milliseconds connectLimit_;
   std::shared_ptr<CDialer> dialer_;

@@ -129,6 +129,17 @@ TEST_F(Connection, ConnectsAgainAfterClose) {
   EXPECT_EQ(testing::ReadExactly(second, 5), "again");
 }
 
+// A close right after a send (the stop of a virtual connection, then the channel's Stop)
+// still delivers the send: more than the socket buffers hold is in flight at the close.
+TEST_F(Connection, CloseWritesWhatWasSentBeforeIt) {
+  auto server = ConnectToListener();
+  const std::string payload = std::string(16 * 1024 * 1024, 'x') + "END";
+  ASSERT_EQ(connection_->Send(payload.data(), static_cast<int>(payload.size())), 0);
+  connection_->Close();
+  EXPECT_EQ(testing::ReadUntil(server, "END"), payload);
+  EXPECT_EQ(testing::ReadExactly(server, 1), "") << "closed once written";
+}
+
 // The channel destroys its callback right after Close(): nothing may reach it afterwards,
 // even with data and a peer close racing from the network thread.
 TEST(ConnectionClose, NoCallbackAfterCloseReturnsFromAnotherThread) {

@@ -23,6 +23,9 @@ ClientSession::ClientSession(asio::ip::tcp::socket socket, GatewayServer& server
   socket_.set_option(asio::ip::tcp::no_delay(true));
   // Wherever it falls in a read: right after a frame when both left the client together.
   reader_.SetKeepaliveSink([this] { ++server_.stats().keepalives; });
+  if (!server_.captureFolder().empty()) {
+    capture_ = std::make_unique<CaptureFiles>(server_.captureFolder(), server_.stats().connections);
+  }
 }
 
 void ClientSession::Start() { Read(); }
@@ -50,6 +53,7 @@ void ClientSession::Read() {
 }
 
 void ClientSession::OnBytes(std::string_view bytes) {
+  if (capture_) capture_->Received(bytes);
   if (reader_.Feed(bytes) == nexalib::FeedResult::kBrokenStream) Close();
 }
 
@@ -114,6 +118,7 @@ void ClientSession::SendReply(const IncomingMessage& request, const Reply& reply
     session_key_ = *reply.sessionKey;
     reader_.SetSessionKey(session_key_);
     encrypt_ = true;
+    if (capture_) capture_->SessionKey(session_key_);
   }
 }
 
@@ -157,6 +162,7 @@ void ClientSession::SendOversizedLength() {
 
 void ClientSession::Queue(std::string bytes) {
   if (closed_ || bytes.empty()) return;
+  if (capture_) capture_->Sent(bytes);
   outbox_.push_back(std::move(bytes));
   if (!writing_) Write();
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capture_files.h"
 #include "handlers.h"
 #include "nexa/frame_reader.h"
 
@@ -61,6 +62,7 @@ class ClientSession : public std::enable_shared_from_this<ClientSession> {
   bool closed_ = false;
   bool encrypt_ = false;
   std::string session_key_;
+  std::unique_ptr<CaptureFiles> capture_;  // null unless the gateway captures
   int frames_ = 0;
 };
 

@@ -102,6 +102,8 @@ std::optional<GatewayOptions> ParseCommandLine(const std::vector<std::string>& a
       ok = ParseFlag(value, options.endWithInput);
     } else if (key == "accounts") {
       options.accountsFile = value;
+    } else if (key == "capture") {
+      options.captureFolder = value;
     } else {
       ok = ApplyFaultDirective(check, text.substr(2));
       if (ok) options.faultDirectives.emplace_back(text.substr(2));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "control_file.h"
@@ -32,6 +33,9 @@ class GatewayServer {
   const FaultSettings& Faults() { return control_.Current(); }
   GatewayStats& stats() { return stats_; }
   const RsaPrivateKey& privateKey() const { return key_; }
+  // Empty: nothing is captured.
+  void SetCaptureFolder(std::string folder) { capture_folder_ = std::move(folder); }
+  const std::string& captureFolder() const { return capture_folder_; }
 
   // Remembers a settled session key for fast reconnects; returns its reconnectId.
   int32_t RememberSession(const std::string& token, const std::string& sessionKey);
@@ -58,6 +62,7 @@ class GatewayServer {
   std::map<ClientSession*, std::shared_ptr<ClientSession>> sessions_;
   std::map<int32_t, SavedSession> saved_sessions_;
   int32_t next_reconnect_id_ = 1000;
+  std::string capture_folder_;
   GatewayStats stats_;
 };
 

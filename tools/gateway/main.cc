@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
   boost::asio::io_context io;
   gateway::ControlFile control(options->controlFile, options->faultDirectives);
   gateway::GatewayServer server(io, control, *key);
+  if (!options->captureFolder.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(options->captureFolder, ignored);
+    server.SetCaptureFolder(options->captureFolder);
+  }
   gateway::AddressService addressService(io, server, [&io] { io.stop(); });
   if (!server.Listen(options->port, error) || !addressService.Listen(options->httpPort, error)) {
     std::cerr << "gateway: " << error << "\n";

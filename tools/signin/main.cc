@@ -1,5 +1,6 @@
 // The sample host: loads the velkor library at run time, as a real host does,
-// and signs a user in. Exit code 0 only when the login succeeded.
+// and signs a user in. Exit code 0 only when the login succeeded (kUsage lists the
+// others).
 //
 //   signin --uid=alice --password=alice-secret --env=0 --biz-token=biz-alice
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "base/at_exit.h"
+#include "base/location.h"
 #include "base/native_library.h"
 #include "base/path_service.h"
 #include "base/ref_counted.h"
@@ -20,6 +22,10 @@
 #include "zeph/zeph_com.h"
 
 namespace {
+
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitTimedOut = 3;
 
 using GetFactory = zeph::IZephCOMFactory* (*)();
 
@@ -45,7 +51,7 @@ int main(int argc, char** argv) {
       signin::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::cerr << "signin: " << error << "\n" << signin::kUsage;
-    return 2;
+    return kExitUsage;
   }
   base::AtExitManager atExit;
 
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
   zeph::IZephCOMFactory* factory = getFactory ? getFactory() : nullptr;
   if (!factory) {
     std::cerr << "signin: cannot load " << libraryPath.AsUTF8Unsafe() << ": " << error << "\n";
-    return 2;
+    return kExitUsage;
   }
 
   auto* sdk = Create<uauth::ISDKService>(factory, uauth::kSDKServiceClassId, uauth::kSDKServiceInterfaceId);
@@ -66,18 +72,36 @@ int main(int argc, char** argv) {
                                                   uauth::kUnifiedAuthServiceInterfaceId);
   if (!sdk || !auth) {
     std::cerr << "signin: the library offers no authentication service\n";
-    return 2;
+    return kExitUsage;
   }
   scoped_refptr<signin::SigninDelegate> delegate(new signin::SigninDelegate(*options));
   sdk->Init(delegate.get());  // this thread is the UI thread from now on
 
-  signin::SigninSession session(*options, *auth, std::cin, std::cout, [] { base::QuitUIMessageLoop(); });
+  std::ostream& prompts = options->json ? std::cerr : std::cout;
+  signin::SigninSession session(*options, *auth, std::cin, std::cout, prompts,
+                                [] { base::QuitUIMessageLoop(); });
+  bool timedOut = false;
+  base::GetUIMessageLoop()->PostDelayedTask(
+      FROM_HERE,
+      base::Closure([&] {
+        if (session.finished()) return;
+        timedOut = true;
+        std::cerr << "signin: no final record within " << options->timeoutSeconds
+                  << " s; giving up\n";
+        session.Finish();
+      }),
+      base::TimeDelta::FromSeconds(options->timeoutSeconds));
   session.Start();
   base::RunUIMessageLoop();
 
+  // A clean end: UnInit abandons the login and stops the channel, behind the stop of the
+  // virtual connection that the last record's login posted; the at-exit manager's end
+  // then lets both reach the wire.
+  auth->UnInit();
+  auth->Release();
   sdk->Uninit(base::Closure([] { base::QuitUIMessageLoop(); }));
   base::RunUIMessageLoop();
-  auth->Release();
   sdk->Release();
-  return session.loggedIn() ? 0 : 1;
+  if (timedOut) return kExitTimedOut;
+  return session.loggedIn() ? 0 : kExitRefused;
 }

@@ -27,12 +27,14 @@ struct Options {
   std::wstring library;   // empty: the velkor library beside this program
   int32_t proxyType = 0;
   std::wstring proxyHost, proxyPort, proxyUser, proxyPassword;
+  bool json = false;           // records as JSON lines, prompts on the error output
+  int32_t timeoutSeconds = 60;  // the whole run, from start to the last record
 };
 
 // The option summary, for the program's error output.
 extern const char kUsage[];
 
-// Nothing, with `error` set, for an unknown option or a missing --uid.
+// Nothing, with `error` set, for an unknown option, a bad value or a missing --uid.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 }  // namespace signin

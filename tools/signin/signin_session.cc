@@ -4,7 +4,6 @@
 
 #include "base/component_registry.h"
 #include "base/strings.h"
-#include "record_printer.h"
 #include "uauth/sso_service.h"
 
 namespace signin {
@@ -15,8 +14,15 @@ constexpr int kSecondFactorTries = 3;
 }  // namespace
 
 SigninSession::SigninSession(const Options& options, uauth::IUnifiedAuthService& auth,
-                             std::istream& in, std::ostream& out, std::function<void()> done)
-    : options_(options), auth_(auth), in_(in), out_(out), done_(std::move(done)) {}
+                             std::istream& in, std::ostream& out, std::ostream& prompts,
+                             std::function<void()> done)
+    : options_(options),
+      auth_(auth),
+      in_(in),
+      out_(out),
+      prompts_(prompts),
+      done_(std::move(done)),
+      printer_(options.json ? LineFormat::kJson : LineFormat::kReadable) {}
 
 void SigninSession::Start() {
   Subscribe();
@@ -33,70 +39,70 @@ void SigninSession::On(uauth::SubscriberList<P>& list, Handler handler) {
 
 void SigninSession::Subscribe() {
   On(auth_.authOk, [this](const uauth::ModelAuthOkParam& ok) {
-    out_ << Describe(ok) << std::endl;
+    out_ << printer_.Line(ok) << std::endl;
     loggedIn_ = true;
     if (options_.bizToken.empty()) return Finish();
     auth_.GetVendomoToken(L"", options_.bizToken);
   });
   On(auth_.needCheckCode, [this](const uauth::ModelNeedCheckCodeParam& need) {
-    out_ << Describe(need) << std::endl;
+    out_ << printer_.Line(need) << std::endl;
     const std::wstring code = Prompt("check code");
     if (code.empty()) return Finish();
     auth_.DoAuth(options_.uid, options_.password, uauth::LoginType{options_.tokenType}, code);
   });
   On(auth_.need2ndAuth, [this](const uauth::ModelNeed2ndAuthParam& need) {
-    out_ << Describe(need) << std::endl;
+    out_ << printer_.Line(need) << std::endl;
     auth_.DoSecurityMethod();
   });
   On(auth_.securityProduct, [this](const uauth::ModelSecurityProductParam& product) {
-    out_ << Describe(product) << std::endl;
+    out_ << printer_.Line(product) << std::endl;
     if (product.phone) return auth_.DoSecuritySendCode();
     if (product.cert) return AnswerSecondFactor(uauth::SECURITY_LOGIN_CERT, "certificate code");
     Finish();
   });
   On(auth_.securityGenCode, [this](const uauth::ModelSecurityGenCodeParam& sent) {
-    out_ << Describe(sent) << std::endl;
+    out_ << printer_.Line(sent) << std::endl;
     AnswerSecondFactor(uauth::SECURITY_LOGIN_CODE, "verification code");
   });
   On(auth_.codeVerifyFail, [this](const uauth::ModelCodeVerifyFailParam& fail) {
-    out_ << Describe("ModelCodeVerifyFailParam", fail) << std::endl;
+    out_ << printer_.Line("ModelCodeVerifyFailParam", fail) << std::endl;
     AnswerSecondFactor(uauth::SECURITY_LOGIN_CODE, "verification code");
   });
   On(auth_.certVerifyFail, [this](const uauth::ModelCertVerifyFailParam& fail) {
-    out_ << Describe("ModelCertVerifyFailParam", fail) << std::endl;
+    out_ << printer_.Line("ModelCertVerifyFailParam", fail) << std::endl;
     AnswerSecondFactor(uauth::SECURITY_LOGIN_CERT, "certificate code");
   });
   On(auth_.vendomoToken, [this](const uauth::ModelVendomoTokenParam& token) {
-    out_ << Describe(token) << std::endl;
+    out_ << printer_.Line(token) << std::endl;
     // From inside the record's callback: the URL is already signed with the new key.
     PrintSignOnUrl();
     Finish();
   });
   On(auth_.sendCodeFail, [this](const uauth::ModelSendCodeFailParam& fail) {
-    out_ << Describe("ModelSendCodeFailParam", fail) << std::endl;
+    out_ << printer_.Line("ModelSendCodeFailParam", fail) << std::endl;
     Finish();
   });
   On(auth_.vendomoTokenFail, [this](const uauth::ModelVenDomoTokenFailParam& fail) {
-    out_ << Describe("ModelVenDomoTokenFailParam", fail) << std::endl;
+    out_ << printer_.Line("ModelVenDomoTokenFailParam", fail) << std::endl;
     Finish();
   });
   On(auth_.authFail, [this](const uauth::ModelAuthFailParam& fail) {
-    out_ << Describe("ModelAuthFailParam", fail) << std::endl;
+    out_ << printer_.Line("ModelAuthFailParam", fail) << std::endl;
     Finish();
   });
   On(auth_.netDisconnect, [this](const uauth::ModelNetDisConnectParam& lost) {
-    out_ << Describe(lost) << std::endl;
+    out_ << printer_.Line(lost) << std::endl;
     Finish();
   });
 }
 
 std::wstring SigninSession::Prompt(const char* question) {
-  out_ << question << ": " << std::flush;
+  prompts_ << question << ": " << std::flush;
   std::string line;
   std::getline(in_, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   // Echoed, so that a scripted answer shows in the transcript.
-  out_ << line << std::endl;
+  prompts_ << line << std::endl;
   return base::UTF8ToWide(line);
 }
 
@@ -119,7 +125,7 @@ void SigninSession::PrintSignOnUrl() {
     auto* signOn = static_cast<uauth::ISSOService*>(out);
     std::wstring url;
     signOn->SignIn(options_.ssoTarget, &url);
-    out_ << "[SignOnUrl] " << base::WideToUTF8(url) << std::endl;
+    out_ << printer_.SignOnUrl(url) << std::endl;
     signOn->Release();
   }
   registry->Release();

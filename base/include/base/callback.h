@@ -52,14 +52,16 @@ UnretainedWrapper<T> Unretained(T* ptr) {
 
 namespace internal {
 
+// Written without concepts so that hosts may include this header under C++17.
+template <typename T, typename = void>
+struct IsCounted : std::false_type {};
+
 template <typename T>
-concept Counted = requires(T* t) {
-  t->AddRef();
-  t->Release();
-};
+struct IsCounted<T, std::void_t<decltype(std::declval<T*>()->AddRef()),
+                                decltype(std::declval<T*>()->Release())>> : std::true_type {};
 
 // How a bound argument is stored: counted receivers by reference, the rest by value.
-template <typename T>
+template <typename T, typename = void>
 struct BoundStorage {
   using type = std::decay_t<T>;
   template <typename U>
@@ -70,8 +72,7 @@ struct BoundStorage {
 };
 
 template <typename T>
-  requires Counted<T>
-struct BoundStorage<T*> {
+struct BoundStorage<T*, std::enable_if_t<IsCounted<T>::value>> {
   using type = scoped_refptr<T>;
   static type Store(T* v) { return type(v); }
   static T* Unwrap(const type& v) { return v.get(); }

@@ -16,7 +16,13 @@ class TimeDelta {
 
   constexpr int64_t InMilliseconds() const { return ms_; }
   constexpr std::chrono::milliseconds ToChrono() const { return std::chrono::milliseconds(ms_); }
-  constexpr auto operator<=>(const TimeDelta&) const = default;
+  // Spelled out rather than defaulted with <=> so that hosts may include this header under C++17.
+  constexpr bool operator==(const TimeDelta& o) const { return ms_ == o.ms_; }
+  constexpr bool operator!=(const TimeDelta& o) const { return ms_ != o.ms_; }
+  constexpr bool operator<(const TimeDelta& o) const { return ms_ < o.ms_; }
+  constexpr bool operator<=(const TimeDelta& o) const { return ms_ <= o.ms_; }
+  constexpr bool operator>(const TimeDelta& o) const { return ms_ > o.ms_; }
+  constexpr bool operator>=(const TimeDelta& o) const { return ms_ >= o.ms_; }
 
  private:
   constexpr explicit TimeDelta(int64_t ms) : ms_(ms) {}

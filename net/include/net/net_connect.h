@@ -67,4 +67,9 @@ class INetConnect {
 // `*out` receives the connection, or null on failure (false).
 bool CreateNetConnect(INetConnect** out, INetConnectCallback* callback);
 
+// Waits until every connection closed before this call has written what was sent on it
+// before its Close(), or until `limitMs` has passed. For the end of the process, so that
+// the last frames leave; never call it from a connection's callback.
+void WaitForNetworkThread(int limitMs);
+
 }  // namespace net

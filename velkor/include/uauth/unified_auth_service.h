@@ -30,7 +30,9 @@ class IUnifiedAuthService : public zeph::IZephCOMRefCounted {
   // first-step login the connection is kept open when either flag is set (a web
   // token exchange needs it); after a token exchange only with keepConnection.
   virtual void Initialize(bool keepConnection, bool keepForToken) = 0;
-  // Forgets the flags, abandons the login state and stops the channel.
+  // Forgets the flags, abandons the login state and stops the channel. Unlike the
+  // other operations it returns only once the service's thread has done so (within a
+  // few seconds), so that a host may end the process right after it.
   virtual void UnInit() = 0;
   // Starts a login, abandoning one under way. `checkCode` answers an earlier
   // ModelNeedCheckCodeParam; empty otherwise.

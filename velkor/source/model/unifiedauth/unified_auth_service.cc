@@ -2,6 +2,9 @@
 // dispatch of answers and the closing of the virtual connection.
 #include "unified_auth_service.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "auth_dependencies.h"
@@ -14,6 +17,8 @@
 #include "uauth/time_service.h"
 
 namespace {
+
+constexpr auto kUnInitWaitLimit = std::chrono::seconds(5);
 
 bool IsLogonCall(const RpcName& call, const std::string& _interface, const std::string& _method) {
   return _interface == call.interface_name && _method == call.method;
@@ -53,7 +58,19 @@ void CUnifiedAuthService::Initialize(bool keepConnection, bool keepForToken) {
 }
 
 void CUnifiedAuthService::UnInit() {
-  PostToWorker("CUnifiedAuthService::UnInit", base::Bind(&CUnifiedAuthService::UnInitTask, this));
+  if (worker_.message_loop()->RunsTasksOnCurrentThread()) return UnInitTask();
+  // A host usually ends the process next. Returning once the task ran puts the channel's
+  // Stop behind the virtual connection's stop that an ending login posted before it, so
+  // the process end (which drains the channel) sends both. Bounded: the worker may be
+  // inside a delegate call that waits for the caller.
+  auto ran = std::make_shared<std::promise<void>>();
+  std::future<void> done = ran->get_future();
+  scoped_refptr<CUnifiedAuthService> self(this);
+  PostToWorker("CUnifiedAuthService::UnInit", base::Closure([self, ran] {
+                 self->UnInitTask();
+                 ran->set_value();
+               }));
+  done.wait_for(kUnInitWaitLimit);
 }
 
 void CUnifiedAuthService::DoAuth(const std::wstring& uid, const std::wstring& token,
