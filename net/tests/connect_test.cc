@@ -2,7 +2,10 @@
 
 #include <boost/asio/write.hpp>
 
+#include <atomic>
+#include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "net/crypto.h"
@@ -208,15 +211,34 @@ TEST(ConnectionTimeLimit, ReportsATimeOutWhenTheConnectHangs) {
   EXPECT_FALSE(connection->IsConnected());
 }
 
-TEST(DomainToIpList, ResolvesLoopbackNamesAsText) {
-  std::vector<std::string> addresses;
-  ASSERT_TRUE(DomainToIpList("localhost", addresses));
-  EXPECT_NE(std::find(addresses.begin(), addresses.end(), "127.0.0.1"), addresses.end());
-  ASSERT_TRUE(DomainToIpList("127.0.0.1", addresses));
-  EXPECT_EQ(addresses, std::vector<std::string>{"127.0.0.1"});
-  EXPECT_FALSE(DomainToIpList("", addresses));
-  EXPECT_TRUE(addresses.empty());
+// The resolution's result, waited for on the test's thread.
+std::optional<std::vector<std::string>> ResolveAndWait(const std::string& name) {
+  std::promise<std::vector<std::string>> result;
+  const auto operation = DomainToIpList(name, 5000, [&](std::vector<std::string> addresses) {
+    result.set_value(std::move(addresses));
+  });
+  auto future = result.get_future();
+  if (future.wait_for(10s) != std::future_status::ready) return std::nullopt;
+  return future.get();
 }
 
+TEST(DomainToIpList, ResolvesLoopbackNamesAsTextOffTheCallersThread) {
+  const auto local = ResolveAndWait("localhost");
+  ASSERT_TRUE(local);
+  EXPECT_NE(std::find(local->begin(), local->end(), "127.0.0.1"), local->end());
+  EXPECT_EQ(ResolveAndWait("127.0.0.1"), std::vector<std::string>{"127.0.0.1"});
+  EXPECT_EQ(ResolveAndWait(""), std::vector<std::string>{});
+}
+
+TEST(DomainToIpList, ACancelledResolutionNeverReports) {
+  std::atomic<int> reports{0};
+  for (int i = 0; i < 50; ++i) {
+    auto operation = DomainToIpList("localhost", 5000, [&](std::vector<std::string>) { ++reports; });
+    operation->Cancel();
+    operation->Cancel();  // repeatable
+  }
+  testing::DrainNetworkThread();
+  EXPECT_EQ(reports, 0);
+}
 }  // namespace
 }  // namespace net
