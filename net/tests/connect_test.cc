@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include "net/crypto.h"
 #include "net/net_connect.h"
 #include "net/resolve.h"
+#include "network_thread.h"
+#include "resolve_within.h"
 #include "support/loopback.h"
 #include "support/network_thread_drain.h"
 #include "support/platform_quirks.h"
@@ -228,6 +231,32 @@ TEST(DomainToIpList, ResolvesLoopbackNamesAsTextOffTheCallersThread) {
   EXPECT_NE(std::find(local->begin(), local->end(), "127.0.0.1"), local->end());
   EXPECT_EQ(ResolveAndWait("127.0.0.1"), std::vector<std::string>{"127.0.0.1"});
   EXPECT_EQ(ResolveAndWait(""), std::vector<std::string>{});
+}
+
+TEST(DomainToIpList, ALookupPastItsTimeLimitReportsNothingFound) {
+  std::promise<std::vector<std::string>> result;
+  detail::LookupStart neverAnswers = [](ResolveDone) {};
+  const auto started = std::chrono::steady_clock::now();
+  (void)detail::ResolveWithin(neverAnswers, 50ms, [&](std::vector<std::string> addresses) {
+    result.set_value(std::move(addresses));
+  });
+  auto future = result.get_future();
+  ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
+  EXPECT_TRUE(future.get().empty());
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);
+
+  // A result after the limit is dropped: `done` ran once.
+  std::atomic<int> reports{0};
+  std::promise<void> reported;
+  ResolveDone late;  // touched on the network thread only
+  (void)detail::ResolveWithin([&](ResolveDone found) { late = std::move(found); }, 1ms,
+                              [&](std::vector<std::string>) {
+                                if (++reports == 1) reported.set_value();
+                              });
+  ASSERT_EQ(reported.get_future().wait_for(10s), std::future_status::ready);
+  boost::asio::post(detail::NetworkContext(), [&] { late({"127.0.0.1"}); });
+  testing::DrainNetworkThread();
+  EXPECT_EQ(reports, 1);
 }
 
 TEST(DomainToIpList, ACancelledResolutionNeverReports) {

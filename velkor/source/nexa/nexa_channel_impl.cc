@@ -30,8 +30,8 @@ CNexaChannelImpl::CNexaChannelImpl(ChannelSettings settings)
         Dispatch(sessionId, envelope, body);
       }),
       worker_("nexa") {
-  worker_.StartWithOptions(base::Thread::Options());
   SetEncryption(false);
+  worker_.StartWithOptions(base::Thread::Options());
   net::INetConnect* connection = nullptr;
   if (settings_.createConnection && settings_.createConnection(&connection, this)) {
     connection_.reset(connection);
