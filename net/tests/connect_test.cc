@@ -260,14 +260,22 @@ TEST(DomainToIpList, ALookupPastItsTimeLimitReportsNothingFound) {
 }
 
 TEST(DomainToIpList, ACancelledResolutionNeverReports) {
+  // The network thread is held until every lookup is cancelled, so none can finish first.
+  std::promise<void> release;
+  boost::asio::post(detail::NetworkContext(), [future = release.get_future()] { future.wait(); });
   std::atomic<int> reports{0};
+  std::vector<std::unique_ptr<PendingOperation>> operations;
   for (int i = 0; i < 50; ++i) {
-    auto operation = DomainToIpList("localhost", 5000, [&](std::vector<std::string>) { ++reports; });
-    operation->Cancel();
-    operation->Cancel();  // repeatable
+    operations.push_back(
+        DomainToIpList("localhost", 5000, [&](std::vector<std::string>) { ++reports; }));
+    operations.back()->Cancel();
+    operations.back()->Cancel();  // repeatable
   }
+  release.set_value();
+  testing::DrainNetworkThread();
   testing::DrainNetworkThread();
   EXPECT_EQ(reports, 0);
 }
+
 }  // namespace
 }  // namespace net

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/asio/post.hpp>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "net/fetch_url.h"
 #include "net/proxy.h"
+#include "network_thread.h"
 #include "support/loopback.h"
 #include "support/network_thread_drain.h"
 
@@ -163,13 +165,17 @@ TEST_F(FetchUrlTest, AsyncFetchReportsOnTheNetworkThreadOrNotAtAllOnceCancelled)
   EXPECT_EQ(future.get(), (std::pair<int, std::string>{200, "127.0.0.1:13000"}));
   EXPECT_NE(reportedOn, caller);
 
-  // A server that never answers: cancelled, the fetch ends without a report.
+  // Cancelled while the network thread is held, neither a fetch that would time out nor
+  // one that fails at once reports.
   CCannedHttpServer silent("", /*holdOpen=*/true);
+  std::promise<void> release;
+  boost::asio::post(detail::NetworkContext(), [future = release.get_future()] { future.wait(); });
   std::atomic<int> reports{0};
   auto pending = FetchUrlAsync(silent.Url(), 200, [&](int, std::string) { ++reports; });
   pending->Cancel();
   auto bad = FetchUrlAsync(L"ftp://127.0.0.1/", 200, [&](int, std::string) { ++reports; });
   bad.reset();  // destroying the handle cancels too
+  release.set_value();
   // Twice: the abort runs first, then what the closed socket completes.
   testing::DrainNetworkThread();
   testing::DrainNetworkThread();
