@@ -2,6 +2,7 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
@@ -11,6 +12,8 @@
 #include "dialer.h"
 #include "http_connect.h"
 #include "http_url.h"
+#include "network_thread.h"
+#include "pending_operation_impl.h"
 #include "proxy_settings.h"
 #include "utf8.h"
 
@@ -23,11 +26,13 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using asio::ip::tcp;
 
-// One GET on a private loop of the calling thread, bounded by one deadline.
+// One GET on the loop of `context`, bounded by one deadline; `finished` runs there once
+// with the status and, for a status above 0, the body.
 class CFetch : public std::enable_shared_from_this<CFetch> {
  public:
-  CFetch(asio::io_context& context, HttpUrl url, ProxySettings proxy)
-      : socket_(context), deadline_(context), url_(std::move(url)), proxy_(std::move(proxy)) {
+  CFetch(asio::io_context& context, HttpUrl url, ProxySettings proxy, FetchDone finished)
+      : socket_(context), deadline_(context), url_(std::move(url)), proxy_(std::move(proxy)),
+        finished_(std::move(finished)) {
     parser_.body_limit(kFetchBodyLimit);
   }
 
@@ -42,9 +47,12 @@ class CFetch : public std::enable_shared_from_this<CFetch> {
                              });
   }
 
-  // The HTTP status, or the negated transport failure.
-  int Status() const { return status_; }
-  std::string TakeBody() { return parser_.release().body(); }
+  void Abort(ResCode reason) {
+    aborted_ = reason;
+    if (dialer_) dialer_->Cancel();
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+  }
 
  private:
   void OnDialed(ResCode result, std::string early) {
@@ -96,19 +104,15 @@ class CFetch : public std::enable_shared_from_this<CFetch> {
     return aborted_ != RES_OK ? aborted_ : ResCodeFor(error);
   }
 
-  void Abort(ResCode reason) {
-    aborted_ = reason;
-    if (dialer_) dialer_->Cancel();
-    boost::system::error_code ignored;
-    socket_.close(ignored);
-  }
-
   void Finish(int status) {
     if (aborted_ != RES_OK) status = -aborted_;
-    status_ = status;
     deadline_.cancel();
     boost::system::error_code ignored;
     socket_.close(ignored);
+    if (!finished_) return;
+    FetchDone finished = std::move(finished_);
+    finished_ = nullptr;
+    finished(status, status > 0 ? parser_.release().body() : std::string());
   }
 
   tcp::socket socket_;
@@ -120,7 +124,7 @@ class CFetch : public std::enable_shared_from_this<CFetch> {
   beast::flat_buffer buffer_;
   http::response_parser<http::string_body> parser_;
   ResCode aborted_ = RES_OK;
-  int status_ = -RES_ERROR;
+  FetchDone finished_;
 };
 
 }  // namespace
@@ -132,12 +136,38 @@ int FetchUrl(const std::wstring& url, int timeoutMs, std::string& body) {
   if (!parsed || timeoutMs <= 0) return -RES_BAD_ARGUMENT;
 
   boost::asio::io_context context;
-  auto fetch = std::make_shared<detail::CFetch>(context, std::move(*parsed), detail::CurrentProxy());
+  int status = -RES_ERROR;
+  auto fetch = std::make_shared<detail::CFetch>(
+      context, std::move(*parsed), detail::CurrentProxy(),
+      [&](int finishedStatus, std::string finishedBody) {
+        status = finishedStatus;
+        body = std::move(finishedBody);
+      });
   fetch->Start(std::chrono::milliseconds(timeoutMs));
   context.run();
-  int status = fetch->Status();
-  if (status > 0) body = fetch->TakeBody();
   return status;
+}
+
+std::unique_ptr<PendingOperation> FetchUrlAsync(const std::wstring& url, int timeoutMs,
+                                                FetchDone done) {
+  auto gate = std::make_shared<detail::COperationGate>();
+  FetchDone finish = [gate, done = std::move(done)](int status, std::string body) {
+    gate->Complete([&] { done(status, std::move(body)); });
+  };
+  std::optional<detail::HttpUrl> parsed = detail::ParseHttpUrl(detail::WideToUtf8(url));
+  if (!parsed || timeoutMs <= 0) {
+    boost::asio::post(detail::NetworkContext(), [finish] { finish(-RES_BAD_ARGUMENT, {}); });
+    return std::make_unique<detail::COperationHandle>(gate, nullptr);
+  }
+  // Made on the network thread: its socket and timer belong to that loop.
+  auto fetch = std::make_shared<detail::CFetch>(detail::NetworkContext(), std::move(*parsed),
+                                                detail::CurrentProxy(), std::move(finish));
+  boost::asio::post(detail::NetworkContext(),
+                    [fetch, timeoutMs] { fetch->Start(std::chrono::milliseconds(timeoutMs)); });
+  return std::make_unique<detail::COperationHandle>(
+      gate, [weak = std::weak_ptr<detail::CFetch>(fetch)] {
+        if (auto fetch = weak.lock()) fetch->Abort(RES_ERROR);
+      });
 }
 
 }  // namespace net

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
+#include <atomic>
+#include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "net/crypto.h"
 #include "net/net_connect.h"
 #include "net/resolve.h"
+#include "network_thread.h"
+#include "resolve_within.h"
 #include "support/loopback.h"
 #include "support/network_thread_drain.h"
 #include "support/platform_quirks.h"
@@ -219,14 +225,67 @@ TEST(ConnectionTimeLimit, ReportsATimeOutWhenTheConnectHangs) {
   EXPECT_FALSE(connection->IsConnected());
 }
 
-TEST(DomainToIpList, ResolvesLoopbackNamesAsText) {
-  std::vector<std::string> addresses;
-  ASSERT_TRUE(DomainToIpList("localhost", addresses));
-  EXPECT_NE(std::find(addresses.begin(), addresses.end(), "127.0.0.1"), addresses.end());
-  ASSERT_TRUE(DomainToIpList("127.0.0.1", addresses));
-  EXPECT_EQ(addresses, std::vector<std::string>{"127.0.0.1"});
-  EXPECT_FALSE(DomainToIpList("", addresses));
-  EXPECT_TRUE(addresses.empty());
+// The resolution's result, waited for on the test's thread.
+std::optional<std::vector<std::string>> ResolveAndWait(const std::string& name) {
+  std::promise<std::vector<std::string>> result;
+  const auto operation = DomainToIpList(name, 5000, [&](std::vector<std::string> addresses) {
+    result.set_value(std::move(addresses));
+  });
+  auto future = result.get_future();
+  if (future.wait_for(10s) != std::future_status::ready) return std::nullopt;
+  return future.get();
+}
+
+TEST(DomainToIpList, ResolvesLoopbackNamesAsTextOffTheCallersThread) {
+  const auto local = ResolveAndWait("localhost");
+  ASSERT_TRUE(local);
+  EXPECT_NE(std::find(local->begin(), local->end(), "127.0.0.1"), local->end());
+  EXPECT_EQ(ResolveAndWait("127.0.0.1"), std::vector<std::string>{"127.0.0.1"});
+  EXPECT_EQ(ResolveAndWait(""), std::vector<std::string>{});
+}
+
+TEST(DomainToIpList, ALookupPastItsTimeLimitReportsNothingFound) {
+  std::promise<std::vector<std::string>> result;
+  detail::LookupStart neverAnswers = [](ResolveDone) {};
+  const auto started = std::chrono::steady_clock::now();
+  (void)detail::ResolveWithin(neverAnswers, 50ms, [&](std::vector<std::string> addresses) {
+    result.set_value(std::move(addresses));
+  });
+  auto future = result.get_future();
+  ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
+  EXPECT_TRUE(future.get().empty());
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);
+
+  // A result after the limit is dropped: `done` ran once.
+  std::atomic<int> reports{0};
+  std::promise<void> reported;
+  ResolveDone late;  // touched on the network thread only
+  (void)detail::ResolveWithin([&](ResolveDone found) { late = std::move(found); }, 1ms,
+                              [&](std::vector<std::string>) {
+                                if (++reports == 1) reported.set_value();
+                              });
+  ASSERT_EQ(reported.get_future().wait_for(10s), std::future_status::ready);
+  boost::asio::post(detail::NetworkContext(), [&] { late({"127.0.0.1"}); });
+  testing::DrainNetworkThread();
+  EXPECT_EQ(reports, 1);
+}
+
+TEST(DomainToIpList, ACancelledResolutionNeverReports) {
+  // The network thread is held until every lookup is cancelled, so none can finish first.
+  std::promise<void> release;
+  boost::asio::post(detail::NetworkContext(), [future = release.get_future()] { future.wait(); });
+  std::atomic<int> reports{0};
+  std::vector<std::unique_ptr<PendingOperation>> operations;
+  for (int i = 0; i < 50; ++i) {
+    operations.push_back(
+        DomainToIpList("localhost", 5000, [&](std::vector<std::string>) { ++reports; }));
+    operations.back()->Cancel();
+    operations.back()->Cancel();  // repeatable
+  }
+  release.set_value();
+  testing::DrainNetworkThread();
+  testing::DrainNetworkThread();
+  EXPECT_EQ(reports, 0);
 }
 
 }  // namespace

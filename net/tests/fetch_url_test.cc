@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <boost/asio/post.hpp>
 #include <chrono>
+#include <future>
+#include <thread>
+#include <utility>
 
 #include "net/fetch_url.h"
 #include "net/proxy.h"
+#include "network_thread.h"
 #include "support/loopback.h"
+#include "support/network_thread_drain.h"
 
 namespace net {
 namespace {
@@ -142,6 +149,37 @@ TEST_F(FetchUrlTest, AcceptsUpperCaseSchemeAndDropsTheFragment) {
   std::wstring url = L"HTTP://127.0.0.1:" + std::to_wstring(server.Port()) + L"?q=1#frag";
   EXPECT_EQ(FetchUrl(url, 10000, body), 200);
   EXPECT_EQ(server.Request().rfind("GET /?q=1 HTTP/1.1\r\n", 0), 0u) << server.Request();
+}
+
+TEST_F(FetchUrlTest, AsyncFetchReportsOnTheNetworkThreadOrNotAtAllOnceCancelled) {
+  CCannedHttpServer server(Response("200 OK", "127.0.0.1:13000"));
+  std::promise<std::pair<int, std::string>> result;
+  const auto caller = std::this_thread::get_id();
+  std::thread::id reportedOn;
+  auto operation = FetchUrlAsync(server.Url(), 10000, [&](int status, std::string body) {
+    reportedOn = std::this_thread::get_id();
+    result.set_value({status, std::move(body)});
+  });
+  auto future = result.get_future();
+  ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(future.get(), (std::pair<int, std::string>{200, "127.0.0.1:13000"}));
+  EXPECT_NE(reportedOn, caller);
+
+  // Cancelled while the network thread is held, neither a fetch that would time out nor
+  // one that fails at once reports.
+  CCannedHttpServer silent("", /*holdOpen=*/true);
+  std::promise<void> release;
+  boost::asio::post(detail::NetworkContext(), [future = release.get_future()] { future.wait(); });
+  std::atomic<int> reports{0};
+  auto pending = FetchUrlAsync(silent.Url(), 200, [&](int, std::string) { ++reports; });
+  pending->Cancel();
+  auto bad = FetchUrlAsync(L"ftp://127.0.0.1/", 200, [&](int, std::string) { ++reports; });
+  bad.reset();  // destroying the handle cancels too
+  release.set_value();
+  // Twice: the abort runs first, then what the closed socket completes.
+  testing::DrainNetworkThread();
+  testing::DrainNetworkThread();
+  EXPECT_EQ(reports, 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "address_service.h"
 
 #include <boost/beast/core.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/http.hpp>
+#include <chrono>
 #include <charconv>
 #include <map>
 #include <memory>
@@ -59,18 +61,20 @@ std::string Packed(const Record& record) {
   return body;
 }
 
-// "self" in the allot list becomes this gateway's address.
-std::string AllotList(std::string_view configured, int gatewayPort) {
+// "self" in the allot list becomes this gateway's address; the list comes `repeat` times.
+std::string AllotList(std::string_view configured, int gatewayPort, int repeat) {
   const std::string self = "127.0.0.1:" + std::to_string(gatewayPort);
-  std::string list;
+  std::string once;
   while (true) {
     const size_t comma = configured.find(',');
     const std::string_view token = configured.substr(0, comma);
-    list += token == "self" ? std::string_view(self) : token;
+    once += token == "self" ? std::string_view(self) : token;
     if (comma == std::string_view::npos) break;
-    list += ',';
+    once += ',';
     configured.remove_prefix(comma + 1);
   }
+  std::string list = once;
+  for (int i = 1; i < repeat; ++i) list += "," + once;
   return list;
 }
 
@@ -95,6 +99,7 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
         ParseQuery(question == std::string_view::npos ? std::string_view() : target.substr(question + 1));
 
     bool quit = false;
+    int delayMs = 0;
     response_.version(request_.version());
     response_.keep_alive(false);
     response_.result(http::status::ok);
@@ -102,7 +107,9 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
       ++gateway_.stats().allotRequests;
       const FaultSettings& faults = gateway_.Faults();
       response_.result(static_cast<http::status>(faults.allotStatus));
-      response_.body() = AllotList(faults.allot, gateway_.port());
+      response_.body() = AllotList(faults.allot, gateway_.port(), faults.allotRepeat);
+      delayMs = faults.allotDelayMs;
+      allot_ = true;
     } else if (path == "/stats") {
       response_.body() = gateway_.stats().ToJson();
     } else if (path == "/push") {
@@ -115,6 +122,17 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
       response_.result(http::status::not_found);
     }
     response_.prepare_payload();
+    if (delayMs <= 0) {
+      Write(quit);
+      return;
+    }
+    auto timer = std::make_shared<asio::steady_timer>(stream_.get_executor(),
+                                                       std::chrono::milliseconds(delayMs));
+    timer->async_wait([self = shared_from_this(), timer, quit](beast::error_code) { self->Write(quit); });
+  }
+
+  void Write(bool quit) {
+    if (allot_) ++gateway_.stats().allotAnswers;
     http::async_write(stream_, response_,
                       [self = shared_from_this(), quit](beast::error_code, size_t) {
                         beast::error_code ignored;
@@ -141,7 +159,7 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
       const std::optional<std::string> body = FromHex(Text(query, "body"));
       if (!body) return 0;
       return gateway_.PushToEstablished(session, Text(query, "interface"), Text(query, "method"),
-                                        *body);
+                                        *body, Number(query, "plain") == 1);
     }
     return 0;
   }
@@ -152,6 +170,7 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
   beast::flat_buffer buffer_;
   http::request<http::string_body> request_;
   http::response<http::string_body> response_;
+  bool allot_ = false;  // the answer is the address service's
 };
 
 }  // namespace

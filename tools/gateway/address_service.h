@@ -9,7 +9,8 @@
 //   GET /push?kind=stop&session=N[&code=C]   "ScSession"/"stop" with close code C (none: 0)
 //   GET /push?kind=stop&session=N&garbage=1  the same push with an unreadable body
 //   GET /push?kind=renew&session=N           "SC"/"renewLoginSession"
-//   GET /push?kind=notify&session=N&interface=I&method=M&body=HEX
+//   GET /push?kind=notify&session=N&interface=I&method=M&body=HEX[&plain=1]
+//                                   plain=1 sends it unencrypted
 //   GET /drop                       closes every client connection
 //   GET /quit                       ends the gateway
 // Pushes go to every client that finished its key exchange; the answer is their number.

@@ -39,6 +39,7 @@ std::optional<Reply> ExchangeKey(ClientSession& session, const IncomingMessage& 
   response.encryptedSessionKey = net::AesEncode(clientKey, sessionKey);
   response.reconnectToken = net::RandomBytes(kSessionKeySize);
   response.reconnectId = server.RememberSession(response.reconnectToken, sessionKey);
+  if (server.Faults().reconnectIdZero) response.reconnectId = 0;
   std::string body;
   response.PackData(body);
   ++server.stats().exchanges;

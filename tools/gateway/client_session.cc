@@ -86,16 +86,20 @@ void ClientSession::OnMessage(int32_t sessionId, const nexalib::RpcEnvelope& env
 void ClientSession::Answer(const IncomingMessage& request, const Reply& reply,
                            const FaultSettings& faults) {
   const std::string call = CallName(request.envelope._interface, request.envelope._method);
-  const bool corrupt = faults.corruptBefore.contains(call);
-  const bool oversize = faults.oversizeInstead.contains(call);
-  const auto answer = [self = shared_from_this(), request, reply, corrupt, oversize] {
+  AnswerFaults how;
+  how.corrupt = faults.corruptBefore.contains(call);
+  how.oversize = faults.oversizeInstead.contains(call);
+  how.mislabel = faults.mislabelled.contains(call);
+  how.injectPlain = faults.injectPlain;
+  how.propsFlood = faults.propsFlood;
+  const auto answer = [self = shared_from_this(), request, reply, how] {
     if (self->closed_) return;
-    if (oversize) {
+    if (how.oversize) {
       self->SendOversizedLength();
       return;
     }
-    if (corrupt) self->SendCorruptFrame(request.sessionId);
-    self->SendReply(request, reply);
+    if (how.corrupt) self->SendCorruptFrame(request.sessionId);
+    self->SendReply(request, reply, how);
   };
   const int delayMs = faults.DelayFor(call);
   if (delayMs <= 0) {
@@ -107,33 +111,40 @@ void ClientSession::Answer(const IncomingMessage& request, const Reply& reply,
   timer->async_wait([timer, answer](boost::system::error_code) { answer(); });
 }
 
-void ClientSession::SendReply(const IncomingMessage& request, const Reply& reply) {
+void ClientSession::SendReply(const IncomingMessage& request, const Reply& reply,
+                              const AnswerFaults& faults) {
   nexalib::RpcEnvelope envelope;
   envelope._interface = request.envelope._interface;
-  envelope._method = request.envelope._method;
+  envelope._method = faults.mislabel ? "mislabelled" : request.envelope._method;
   envelope.callType = nexalib::kCallResponse;
   envelope.seqId = request.envelope.seqId;
-  Send(request.sessionId, envelope, reply.body);
+  for (int i = 0; i < faults.propsFlood; ++i) {
+    envelope.props.value.emplace_hint(envelope.props.value.end(), std::to_string(1000000000 + i), "v");
+  }
+  if (faults.injectPlain && encrypt_) Send(request.sessionId, envelope, "forged", false);
+  Send(request.sessionId, envelope, reply.body, encrypt_);
   if (reply.sessionKey) {
     session_key_ = *reply.sessionKey;
     reader_.SetSessionKey(session_key_);
+    // From here on a plaintext frame from the client can only be an injected one.
+    reader_.SetPlainFrames(nexalib::PlainFrames::kNone);
     encrypt_ = true;
     if (capture_) capture_->SessionKey(session_key_);
   }
 }
 
 void ClientSession::Push(int32_t sessionId, std::string_view _interface,
-                         std::string_view _method, std::string_view body) {
+                         std::string_view _method, std::string_view body, bool plain) {
   nexalib::RpcEnvelope envelope;
   envelope._interface = _interface;
   envelope._method = _method;
   envelope.callType = nexalib::kCallNotify;
-  Send(sessionId, envelope, body);
+  Send(sessionId, envelope, body, encrypt_ && !plain);
 }
 
 void ClientSession::Send(int32_t sessionId, const nexalib::RpcEnvelope& envelope,
-                         std::string_view body) {
-  Queue(nexalib::BuildFrame(sessionId, nexalib::PackMessage(envelope, body), encrypt_,
+                         std::string_view body, bool encrypt) {
+  Queue(nexalib::BuildFrame(sessionId, nexalib::PackMessage(envelope, body), encrypt,
                             session_key_));
 }
 

@@ -37,16 +37,26 @@ class ClientSession : public std::enable_shared_from_this<ClientSession> {
   bool established() const { return encrypt_; }
 
   // A message from the server that is not a response (callType 2).
+  // `plain` sends it unencrypted whatever the session, as an attacker on the path would.
   void Push(int32_t sessionId, std::string_view _interface, std::string_view _method,
-            std::string_view body);
+            std::string_view body, bool plain = false);
 
  private:
   void Read();
   void OnBytes(std::string_view bytes);
   void OnMessage(int32_t sessionId, const nexalib::RpcEnvelope& envelope, std::string_view body);
+  // How an answer goes out, from the faults in force when its request arrived.
+  struct AnswerFaults {
+    bool corrupt = false;
+    bool oversize = false;
+    bool mislabel = false;
+    bool injectPlain = false;
+    int propsFlood = 0;
+  };
   void Answer(const IncomingMessage& request, const Reply& reply, const FaultSettings& faults);
-  void SendReply(const IncomingMessage& request, const Reply& reply);
-  void Send(int32_t sessionId, const nexalib::RpcEnvelope& envelope, std::string_view body);
+  void SendReply(const IncomingMessage& request, const Reply& reply, const AnswerFaults& faults);
+  void Send(int32_t sessionId, const nexalib::RpcEnvelope& envelope, std::string_view body,
+            bool encrypt);
   void SendCorruptFrame(int32_t sessionId);
   void SendOversizedLength();
   void Queue(std::string bytes);

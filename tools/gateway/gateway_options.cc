@@ -69,6 +69,12 @@ bool ApplyFaultDirective(FaultSettings& faults, std::string_view directive) {
     return true;
   }
   if (key == "allot-status") return ParseNumber(value, faults.allotStatus);
+  if (key == "allot-repeat") return ParseNumber(value, faults.allotRepeat);
+  if (key == "allot-delay") return ParseNumber(value, faults.allotDelayMs);
+  if (key == "inject-plain") return ParseFlag(value, faults.injectPlain);
+  if (key == "mislabel") return addCall(faults.mislabelled);
+  if (key == "props-flood") return ParseNumber(value, faults.propsFlood);
+  if (key == "reconnect-id-zero") return ParseFlag(value, faults.reconnectIdZero);
   return false;
 }
 

@@ -15,6 +15,13 @@
 //   exchange-garbage=1         "NexaCore"/"exchangeKey" is answered with an unusable record
 //   allot=LIST                 the address service's answer; "self" names this gateway
 //   allot-status=N             the address service's HTTP status
+//   allot-repeat=N             the answer holds the list N times over
+//   allot-delay=MS             the address service answers after MS milliseconds
+//   inject-plain=1             once a session key is agreed, every answer is preceded by a
+//                              plaintext copy with the body "forged"
+//   mislabel=Interface/method  that call is answered under the method name "mislabelled"
+//   props-flood=N              every answer's envelope carries N props entries
+//   reconnect-id-zero=1        the key exchange hands out reconnectId 0 (no fast reconnect)
 
 #include <cstdint>
 #include <map>
@@ -38,6 +45,12 @@ struct FaultSettings {
   bool exchangeGarbage = false;
   std::string allot = "self";
   int allotStatus = 200;
+  int allotRepeat = 1;
+  int allotDelayMs = 0;
+  bool injectPlain = false;
+  std::set<std::string, std::less<>> mislabelled;
+  int propsFlood = 0;
+  bool reconnectIdZero = false;
 
   int DelayFor(std::string_view call) const;
 };

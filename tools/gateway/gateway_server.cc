@@ -42,11 +42,12 @@ std::optional<std::string> GatewayServer::SessionKeyFor(int32_t reconnectId,
 }
 
 int GatewayServer::PushToEstablished(int32_t sessionId, std::string_view _interface,
-                                     std::string_view _method, std::string_view body) {
+                                     std::string_view _method, std::string_view body,
+                                     bool plain) {
   int pushed = 0;
   for (const auto& [raw, session] : sessions_) {
     if (!session->established()) continue;
-    session->Push(sessionId, _interface, _method, body);
+    session->Push(sessionId, _interface, _method, body, plain);
     ++pushed;
   }
   return pushed;

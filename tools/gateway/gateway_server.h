@@ -43,8 +43,9 @@ class GatewayServer {
   std::optional<std::string> SessionKeyFor(int32_t reconnectId, std::string_view token) const;
 
   // Sends a push to every client that finished its key exchange; returns how many.
+  // `plain` sends it unencrypted, as an attacker on the path would.
   int PushToEstablished(int32_t sessionId, std::string_view _interface,
-                        std::string_view _method, std::string_view body);
+                        std::string_view _method, std::string_view body, bool plain = false);
   // Closes every client connection.
   void DropAll();
   // Called by a session that closed.

@@ -13,6 +13,7 @@ std::string GatewayStats::ToJson() const {
       {"keepalives", keepalives},
       {"frames", frames},
       {"allotRequests", allotRequests},
+      {"allotAnswers", allotAnswers},
       {"exchanges", exchanges},
       {"reconnectsAccepted", reconnectsAccepted},
       {"reconnectsRefused", reconnectsRefused},

@@ -21,6 +21,7 @@ struct GatewayStats {
   int keepalives = 0;       // counted where they start a read; see ClientSession
   int frames = 0;
   int allotRequests = 0;
+  int allotAnswers = 0;     // sent, after any allot-delay
   int exchanges = 0;        // key exchanges answered with a session key
   int reconnectsAccepted = 0;
   int reconnectsRefused = 0;

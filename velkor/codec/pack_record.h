@@ -16,7 +16,8 @@
 //
 // The type code of each field follows from its C++ type: uint8_t PT_UINT8, int32_t PT_INT32,
 // uint32_t PT_UINT32, int64_t and uint64_t PT_INT64, std::string PT_STRING, another record
-// PT_STRUCT, std::map PT_MAP (keys and values of these types).
+// PT_STRUCT, std::map PT_MAP (keys and values of these types). SentOnly<T> is written
+// as T but skipped when read (see there).
 
 #include <algorithm>
 #include <concepts>
@@ -234,6 +235,7 @@ struct PackValue<uint8_t> {
   static size_t Size(uint8_t) { return 1; }
   static void Put(PackCursor& cursor, uint8_t value) { cursor.PutByte(value); }
   static void Get(PackStream& stream, uint8_t& value) { value = stream.GetByte(); }
+  static void Skip(PackStream& stream) { stream.GetByte(); }
 };
 
 template <class T>
@@ -252,6 +254,7 @@ struct PackValue<T> {
   static void Get(PackStream& stream, T& value) {
     value = static_cast<T>(static_cast<Bits>(stream.GetVarint()));
   }
+  static void Skip(PackStream& stream) { stream.GetVarint(); }
 };
 
 // Written with width 0; the length is read as a varint whatever the width.
@@ -265,6 +268,7 @@ struct PackValue<std::string> {
   }
   static void Put(PackCursor& cursor, const std::string& value) { cursor.PutString(value); }
   static void Get(PackStream& stream, std::string& value) { stream.GetString(value); }
+  static void Skip(PackStream& stream) { stream.SkipString(); }
 };
 
 // A nested record: its field count and fields. Inside a map it has no descriptor byte.
@@ -318,6 +322,38 @@ struct PackValue<std::map<K, V, C, A>> {
       PackValue<V>::Get(stream, value);
       map.insert_or_assign(map.end(), std::move(key), std::move(value));
     }
+  }
+  static void Skip(PackStream& stream) {
+    for (uint64_t entries = stream.GetVarint(); entries > 0; --entries) {
+      PackValue<K>::Skip(stream);
+      PackValue<V>::Skip(stream);
+    }
+  }
+};
+
+// A field the sender may fill and the receiver ignores. It packs as T; unpacking checks
+// its type code like any field and then reads past the value without building it, so
+// content nobody looks at costs no memory however much of it arrives: `value` reads as
+// empty.
+template <class T>
+struct SentOnly {
+  T value{};
+  bool operator==(const SentOnly&) const = default;
+};
+
+template <class T>
+  requires requires(PackStream& stream) { PackValue<T>::Skip(stream); }
+struct PackValue<SentOnly<T>> {
+  static constexpr int kCode = PackValue<T>::kCode;
+  static constexpr size_t kDescSize = PackValue<T>::kDescSize;
+  static void PutDesc(PackCursor& cursor) { PackValue<T>::PutDesc(cursor); }
+  static size_t Size(const SentOnly<T>& field) { return PackValue<T>::Size(field.value); }
+  static void Put(PackCursor& cursor, const SentOnly<T>& field) {
+    PackValue<T>::Put(cursor, field.value);
+  }
+  static void Get(PackStream& stream, SentOnly<T>& field) {
+    field.value = T{};
+    PackValue<T>::Skip(stream);
   }
 };
 

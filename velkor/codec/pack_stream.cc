@@ -113,6 +113,8 @@ void PackStream::GetString(std::string& out) {
   read_pos_ += static_cast<size_t>(length);
 }
 
+void PackStream::SkipString() { SkipBytes(GetVarint()); }
+
 FieldDesc PackStream::GetFieldDesc() {
   NestingGuard guard(*this);
   const uint8_t byte = GetByte();

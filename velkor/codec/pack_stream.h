@@ -56,6 +56,8 @@ class PackStream {
   uint64_t GetVarint();
   std::string GetString();
   void GetString(std::string& out);
+  // Reads past a string without copying it.
+  void SkipString();
   FieldDesc GetFieldDesc();
   // Reads a descriptor with its children and returns only its type code: what a record
   // checks for a known field, without building the child list.

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "net/pending_operation.h"
 
 namespace net {
 
@@ -13,5 +17,12 @@ inline constexpr std::size_t kFetchBodyLimit = 1024 * 1024;
 // value <= 0 for a transport failure (bad URL, no connection, time-out, a body over
 // kFetchBodyLimit); `body` is then empty. Blocks the calling thread.
 int FetchUrl(const std::wstring& url, int timeoutMs, std::string& body);
+
+using FetchDone = std::function<void(int status, std::string body)>;
+
+// The same GET on the network thread; returns at once. `done` runs there once with what
+// FetchUrl would have returned, unless the returned operation is cancelled first.
+[[nodiscard]] std::unique_ptr<PendingOperation> FetchUrlAsync(const std::wstring& url,
+                                                              int timeoutMs, FetchDone done);
 
 }  // namespace net

@@ -40,11 +40,15 @@ class INexaChannel {
   // The sessionId for `name`, handed out once per name and never reused.
   virtual void GetSessionId(std::string name, int* sessionId) = 0;
   // Safe from any thread. The listener is not owned; a second one for the same
-  // id replaces the first.
+  // id replaces the first and, like RemoveListener, returns only once a call in
+  // progress on the replaced one has ended, so that it may be destroyed then.
   virtual void AddListener(INexaListener* listener, int sessionId) = 0;
-  // Safe from any thread. Once it returns, the listener is not called again and
-  // may be destroyed (called from inside one of its own calls, the call in
-  // progress still finishes).
+  // Safe from any thread. Blocks until a call in progress on the listener (on the
+  // channel thread) has ended; once it returns, the listener is not called again
+  // and may be destroyed. So never call it while holding a lock that the
+  // listener's calls take: the two threads would wait for each other. Called from
+  // inside one of the listener's own calls, it does not wait and that call
+  // finishes.
   virtual void RemoveListener(int sessionId) = 0;
   // Posted. Opens the virtual connection on the server; the result arrives in
   // the listener's OnVConnectStatus.

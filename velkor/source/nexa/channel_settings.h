@@ -25,6 +25,8 @@ struct ChannelSettings {
   int32_t controlCallTimeoutMs = 5000;
   // Time limit of the address-service fetch.
   int32_t fetchTimeoutMs = 10000;
+  // Time limit of resolving a host name from the address list.
+  int32_t resolveTimeoutMs = 10000;
   // Base64 body of the gateway's PEM public key.
   std::string publicKeyBase64;
   ConnectionFactory createConnection;

@@ -6,6 +6,7 @@
 #include "nexa/frame_header.h"
 #include "net/compress.h"
 #include "net/crypto.h"
+#include "rpc_names.h"
 
 namespace nexalib {
 namespace {
@@ -28,6 +29,11 @@ uint64_t HeadVarint(std::string_view data, size_t& size) {
   codec::PackStream reader;
   reader.BindSource(data.substr(0, size));
   return reader.GetVarint();  // cannot run short: the last byte is there
+}
+
+bool IsControlAnswer(const RpcEnvelope& envelope) {
+  return envelope.callType == kCallResponse &&
+         envelope._interface == kRpcExchangeKey.interface_name;
 }
 
 }  // namespace
@@ -96,9 +102,12 @@ FrameReader::Step FrameReader::ReadFrame(std::string_view data, size_t& used) {
 }
 
 FrameReader::Step FrameReader::Deliver(const FrameHeader& header, std::string_view payload) {
+  const bool encrypted = (header.flags & kFrameEncrypted) != 0;
+  // Dropped before anything is inflated or unpacked.
+  if (!encrypted && plain_frames_ == PlainFrames::kNone) return Step::kNext;
   std::string decrypted;
   std::string_view plain = payload;
-  if (header.flags & kFrameEncrypted) {
+  if (encrypted) {
     decrypted = net::AesDecode(session_key_, std::string(payload), false);
     if (decrypted.empty()) return Step::kNext;
     plain = decrypted;
@@ -129,6 +138,9 @@ FrameReader::Step FrameReader::Deliver(const FrameHeader& header, std::string_vi
 
   RpcEnvelope envelope;
   if (envelope.UnpackData(plain) != codec::PACK_OK) return Step::kNext;
+  if (!encrypted && plain_frames_ == PlainFrames::kControlAnswers && !IsControlAnswer(envelope)) {
+    return Step::kNext;
+  }
   std::string_view body = plain.substr(envelope.ReadPosition());
   std::string unwrapped;
   if (IsWrappedBody(envelope._interface, envelope._method)) {

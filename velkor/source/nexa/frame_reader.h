@@ -28,6 +28,17 @@ enum class FeedResult {
   kBrokenStream,
 };
 
+// Which frames without the encryption flag are delivered. Encrypted frames always are,
+// once they decrypt under the session key.
+enum class PlainFrames {
+  kAll,
+  // Only answers of the channel's own "NexaCore" calls: the key exchange and the fast
+  // reconnect are answered before a key is agreed on.
+  kControlAnswers,
+  // None: once a session key is in force, a plaintext frame can only have been injected.
+  kNone,
+};
+
 class FrameReader {
  public:
   // `body` is the message body after the envelope, already unwrapped for "zq"/"s". Both
@@ -44,6 +55,8 @@ class FrameReader {
 
   // Key for the encrypted frames that follow; frames are decrypted by their flag.
   void SetSessionKey(std::string sessionKey) { session_key_ = std::move(sessionKey); }
+  // kAll until told otherwise.
+  void SetPlainFrames(PlainFrames plainFrames) { plain_frames_ = plainFrames; }
 
   // Takes the next bytes of the stream and delivers the messages they complete.
   [[nodiscard]] FeedResult Feed(std::string_view bytes);
@@ -64,6 +77,7 @@ class FrameReader {
   MessageSink sink_;
   std::function<void()> keepalive_sink_;
   std::string session_key_;
+  PlainFrames plain_frames_ = PlainFrames::kAll;
   std::string buffer_;  // bytes of a frame that has not fully arrived
   uint64_t resets_ = 0;  // counts Reset calls, so that a drain notices one from the sink
 };

@@ -7,8 +7,11 @@ void ListenerRegistry::Add(int32_t sessionId, INexaListener* listener) {
     Remove(sessionId);
     return;
   }
-  std::lock_guard lock(mutex_);
-  listeners_[sessionId] = listener;
+  std::unique_lock lock(mutex_);
+  INexaListener*& slot = listeners_[sessionId];
+  INexaListener* const replaced = slot;
+  slot = listener;
+  if (replaced != nullptr && replaced != listener) WaitForCallOn(lock, replaced);
 }
 
 void ListenerRegistry::Remove(int32_t sessionId) {
@@ -17,9 +20,13 @@ void ListenerRegistry::Remove(int32_t sessionId) {
   if (found == listeners_.end()) return;
   INexaListener* removed = found->second;
   listeners_.erase(found);
+  WaitForCallOn(lock, removed);
+}
+
+void ListenerRegistry::WaitForCallOn(std::unique_lock<std::mutex>& lock, INexaListener* listener) {
   // The calling thread itself cannot wait for its own call; everyone else does.
   call_ended_.wait(lock, [&] {
-    return calling_ != removed || calling_thread_ == std::this_thread::get_id();
+    return calling_ != listener || calling_thread_ == std::this_thread::get_id();
   });
 }
 

@@ -2,8 +2,8 @@
 
 // The channel's listeners by sessionId. Listeners are added and removed from any thread
 // while the channel thread calls them; no lock is held during a call, so a listener may
-// call back into the channel, and removing a listener that another thread is calling
-// waits for that call to end, so that the remover may destroy it at once.
+// call back into the channel, and removing or replacing a listener that another thread is
+// calling waits for that call to end, so that the caller may destroy it at once.
 
 #include <condition_variable>
 #include <cstdint>
@@ -24,7 +24,8 @@ class ListenerRegistry {
   ListenerRegistry(const ListenerRegistry&) = delete;
   ListenerRegistry& operator=(const ListenerRegistry&) = delete;
 
-  // Replaces the listener of `sessionId`; a null listener removes it.
+  // Sets the listener of `sessionId`; a null listener removes it. A listener replaced is
+  // waited for like a removed one.
   void Add(int32_t sessionId, INexaListener* listener);
   void Remove(int32_t sessionId);
 
@@ -35,6 +36,8 @@ class ListenerRegistry {
   bool CallOne(int32_t sessionId, const Call& call);
 
  private:
+  // Returns once no other thread is calling `listener`; `lock` holds mutex_.
+  void WaitForCallOn(std::unique_lock<std::mutex>& lock, INexaListener* listener);
   // Runs `call` on `listener`, which the caller found under the lock it passes in.
   void Run(std::unique_lock<std::mutex>& lock, INexaListener* listener, const Call& call);
 

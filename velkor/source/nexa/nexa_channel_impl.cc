@@ -22,9 +22,6 @@ constexpr int kHttpOk = 200;
 // A resolved host name without port.
 constexpr int kDefaultPort = 80;
 
-// Address entries are "host:port" at the first colon, so only IPv4 results fit.
-bool IsIPv4(const std::string& address) { return address.find(':') == std::string::npos; }
-
 }  // namespace
 
 CNexaChannelImpl::CNexaChannelImpl(ChannelSettings settings)
@@ -33,6 +30,7 @@ CNexaChannelImpl::CNexaChannelImpl(ChannelSettings settings)
         Dispatch(sessionId, envelope, body);
       }),
       worker_("nexa") {
+  SetEncryption(false);
   worker_.StartWithOptions(base::Thread::Options());
   net::INetConnect* connection = nullptr;
   if (settings_.createConnection && settings_.createConnection(&connection, this)) {
@@ -44,6 +42,8 @@ CNexaChannelImpl::CNexaChannelImpl(ChannelSettings settings)
 
 CNexaChannelImpl::~CNexaChannelImpl() {
   worker_.Stop();
+  // Posting to the stopped loop is a no-op, so a lookup that completes meanwhile is harmless.
+  lookup_.reset();
   if (connection_) connection_->Close();
 }
 
@@ -104,6 +104,29 @@ void CNexaChannelImpl::Reset() {
   published_state_.store(GetState(), std::memory_order_relaxed);
 }
 
+void CNexaChannelImpl::SetEncryption(bool on) {
+  encryption_on_ = on;
+  reader_.SetPlainFrames(on ? PlainFrames::kNone : PlainFrames::kControlAnswers);
+}
+
+template <typename Handler>
+auto CNexaChannelImpl::LookupCompletion(Handler handler) {
+  CancelLookup();
+  const uint64_t id = lookup_id_;
+  return [this, id, handler = std::move(handler)](auto... results) {
+    message_loop()->PostTask(FROM_HERE, [this, id, handler, results...] {
+      if (id != lookup_id_) return;
+      lookup_.reset();
+      handler(results...);
+    });
+  };
+}
+
+void CNexaChannelImpl::CancelLookup() {
+  lookup_.reset();
+  ++lookup_id_;
+}
+
 void CNexaChannelImpl::Start(const NetProxy& proxy, const std::wstring& allotUrl,
                              const std::wstring& dataDir, const std::wstring& defaultServer) {
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::Start", L" curState = %d", GetState());
@@ -113,6 +136,8 @@ void CNexaChannelImpl::Start(const NetProxy& proxy, const std::wstring& allotUrl
     case CH_FAILED:
     case kInvalidState:
       load_saved_servers_ = true;
+      // Left over from the last start: stale, and the saved servers would come twice.
+      addresses_.clear();
       allot_url_ = FormatAllotUrl(allotUrl);
       data_dir_ = dataDir;
       default_server_ = defaultServer;
@@ -133,18 +158,24 @@ void CNexaChannelImpl::Start(const NetProxy& proxy, const std::wstring& allotUrl
 
 void CNexaChannelImpl::Stop() {
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::Stop", L" curState = %d", GetState());
+  CancelLookup();
   if (connection_) connection_->Close();
   Reset();
 }
 
 bool CNexaChannelImpl::FetchAllotIps() {
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::FetchAllotIps", L" curState = %d", GetState());
-  std::string response;
-  if (net::FetchUrl(allot_url_, settings_.fetchTimeoutMs, response) == kHttpOk) {
-    ParseAllotIpsRsp(base::UTF8ToWide(response));
-  }
-  Feed(EV_ADDRESSES_READY);
+  lookup_ = net::FetchUrlAsync(
+      allot_url_, settings_.fetchTimeoutMs,
+      LookupCompletion([this](int status, const std::string& body) { OnAllotFetched(status, body); }));
   return true;
+}
+
+void CNexaChannelImpl::OnAllotFetched(int status, const std::string& body) {
+  NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnAllotFetched", L" status = %d.", status);
+  if (GetState() != CH_FETCHING) return;
+  if (status == kHttpOk) ParseAllotIpsRsp(base::UTF8ToWide(body));
+  Feed(EV_ADDRESSES_READY);
 }
 
 void CNexaChannelImpl::ParseAllotIpsRsp(const std::wstring& text) {
@@ -152,47 +183,57 @@ void CNexaChannelImpl::ParseAllotIpsRsp(const std::wstring& text) {
            static_cast<int>(text.size()));
   addresses_.clear();
   if (!host_.empty() && port_ != 0) addresses_.push_back(JoinAddress(host_, port_));
-  AppendAllotTokens(addresses_, text);
+  const size_t dropped = AppendAllotTokens(addresses_, text, kMaxAllotAddresses);
+  if (dropped > 0) {
+    NEXA_LOG(logging::LOG_WARNING, L"CNexaChannelImpl::ParseAllotIpsRsp",
+             L" %d addresses beyond the first %d dropped.", static_cast<int>(dropped),
+             static_cast<int>(kMaxAllotAddresses));
+  }
 }
 
-bool CNexaChannelImpl::SetNexaParam() {
+CNexaChannelImpl::NextAddress CNexaChannelImpl::SetNexaParam() {
   host_.clear();
   port_ = -1;
-  while (!addresses_.empty()) {
-    const std::wstring entry = std::move(addresses_.front());
-    addresses_.pop_front();
-    if (IsHostName(entry)) {
-      DomainToIPPorts(entry);
-      continue;
-    }
-    ServerAddress address = SplitAddress(entry);
-    host_ = std::move(address.host);
-    port_ = address.port;
-    NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::SetNexaParam", L" host = %ls, port = %d.",
-             host_.c_str(), port_);
-    return true;
+  if (addresses_.empty()) return NextAddress::kNone;
+  const std::wstring entry = std::move(addresses_.front());
+  addresses_.pop_front();
+  if (IsHostName(entry)) {
+    DomainToIPPorts(entry);
+    return NextAddress::kResolving;
   }
-  return false;
+  ServerAddress address = SplitAddress(entry);
+  host_ = std::move(address.host);
+  port_ = address.port;
+  NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::SetNexaParam", L" host = %ls, port = %d.",
+           host_.c_str(), port_);
+  return NextAddress::kReady;
 }
 
-bool CNexaChannelImpl::TakeUsableAddress() {
+CNexaChannelImpl::NextAddress CNexaChannelImpl::TakeUsableAddress() {
   // An entry whose port did not parse is passed over, however many follow each other.
-  while (SetNexaParam()) {
-    if (!host_.empty() && port_ >= 1) return true;
+  for (;;) {
+    const NextAddress next = SetNexaParam();
+    if (next != NextAddress::kReady || (!host_.empty() && port_ >= 1)) return next;
   }
-  return false;
 }
 
 void CNexaChannelImpl::DomainToIPPorts(const std::wstring& domain) {
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DomainToIPPorts", L" strDomain = %ls.",
            domain.c_str());
-  std::vector<std::string> resolved;
-  if (!net::DomainToIpList(base::WideToUTF8(domain), resolved)) return;
+  lookup_ = net::DomainToIpList(
+      base::WideToUTF8(domain), settings_.resolveTimeoutMs,
+      LookupCompletion([this](const std::vector<std::string>& resolved) { OnResolved(resolved); }));
+}
+
+void CNexaChannelImpl::OnResolved(const std::vector<std::string>& resolved) {
+  NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnResolved", L" count = %d.",
+           static_cast<int>(resolved.size()));
+  if (GetState() != CH_CONNECTING) return;
   auto insertAt = addresses_.begin();
   for (const std::string& address : resolved) {
-    if (!IsIPv4(address)) continue;
     insertAt = addresses_.insert(insertAt, JoinAddress(base::UTF8ToWide(address), kDefaultPort)) + 1;
   }
+  DoConnectNexa();
 }
 
 void CNexaChannelImpl::LoadServerList() {
@@ -222,9 +263,13 @@ bool CNexaChannelImpl::DoConnectNexa() {
   for (;;) {
     NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DoConnectNexa", L" %ls:%d state: %d",
              host_.c_str(), port_, GetState());
-    if (GetState() == CH_CONNECTING && !TakeUsableAddress()) {
-      LoadServerList();
-      TakeUsableAddress();
+    if (GetState() == CH_CONNECTING) {
+      NextAddress next = TakeUsableAddress();
+      if (next == NextAddress::kNone) {
+        LoadServerList();
+        next = TakeUsableAddress();
+      }
+      if (next == NextAddress::kResolving) return true;
     }
     if (host_.empty() || port_ <= 0) {
       Stop();
@@ -257,7 +302,7 @@ bool CNexaChannelImpl::DoExchangeKey() {
   client_key_.clear();
   reconnect_token_.clear();
   reconnect_id_ = 0;
-  encryption_on_ = false;
+  SetEncryption(false);
 
   client_key_ = GenerateClientKey();
   ExchangeKeyReq request;
@@ -294,7 +339,7 @@ void CNexaChannelImpl::HandleExchangeKey(const std::string& body) {
 bool CNexaChannelImpl::DoFastReconnect() {
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DoFastReconnect", L" reconnectId = %d.",
            reconnect_id_);
-  encryption_on_ = false;
+  SetEncryption(false);
   if (reconnect_id_ == 0) {
     Feed(EV_FAST_RECONNECT_FAILED);
     return true;
@@ -320,7 +365,7 @@ void CNexaChannelImpl::HandleFastReconnect(const std::string& body) {
 
 bool CNexaChannelImpl::DoConnected() {
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DoConnected", L" curState = %d", GetState());
-  encryption_on_ = true;
+  SetEncryption(true);
   SaveServerList();
   NotifyConnectStatus(CS_CONNECTED);
   return true;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/lock.h"
 #include "base/thread.h"
@@ -25,6 +26,7 @@
 #include "nexa/server_list.h"
 #include "nexa/state_machine.h"
 #include "net/net_connect.h"
+#include "net/pending_operation.h"
 #include "nexalib/net_proxy.h"
 #include "nexalib/nexa_listener.h"
 #include "nexalib/req_info.h"
@@ -80,7 +82,8 @@ class CNexaChannelImpl : public net::INetConnectCallback, public StateMachine {
   // The state as the channel thread last left it; safe to read from any thread.
   int32_t PublishedState() const { return published_state_.load(std::memory_order_relaxed); }
 
-  // Safe from any thread.
+  // Safe from any thread. Both return only once a call in progress on the listener they
+  // replace or remove has ended (unless made from inside that call).
   void AddListener(INexaListener* listener, int sessionId);
   void RemoveListener(int sessionId);
 
@@ -110,15 +113,31 @@ class CNexaChannelImpl : public net::INetConnectCallback, public StateMachine {
   template <typename Task>
   void PostForAttempt(Task task);
 
+  // What taking the next address came to.
+  enum class NextAddress {
+    kReady,      // host and port are set
+    kResolving,  // a host name is being resolved; OnResolved goes on
+    kNone,       // the list is empty
+  };
+
   // Lifecycle (nexa_channel_impl.cc).
   void InstallTable();
   void Feed(ChannelEvent event);
   void Reset();
+  // Encryption of sent frames, and which plaintext frames the reader still takes.
+  void SetEncryption(bool on);
+  // A completion for the lookup about to start: posted to the channel thread, where it
+  // runs unless Stop or a newer lookup came first.
+  template <typename Handler>
+  auto LookupCompletion(Handler handler);
+  void CancelLookup();
   bool FetchAllotIps();
+  void OnAllotFetched(int status, const std::string& body);
   void ParseAllotIpsRsp(const std::wstring& text);
-  bool SetNexaParam();
-  bool TakeUsableAddress();
+  NextAddress SetNexaParam();
+  NextAddress TakeUsableAddress();
   void DomainToIPPorts(const std::wstring& domain);
+  void OnResolved(const std::vector<std::string>& resolved);
   void LoadServerList();
   void SaveServerList();
   bool DoConnectNexa();
@@ -181,6 +200,9 @@ class CNexaChannelImpl : public net::INetConnectCallback, public StateMachine {
   std::wstring host_;
   bool load_saved_servers_ = true;
   AddressList addresses_;
+  // The address fetch or name resolution in flight, and the number of the latest one.
+  std::unique_ptr<net::PendingOperation> lookup_;
+  uint64_t lookup_id_ = 0;
   FrameReader reader_;
   // Counts Connect calls; written on the channel thread, read by the network thread.
   std::atomic<uint64_t> connect_attempt_{0};

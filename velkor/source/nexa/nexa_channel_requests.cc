@@ -118,11 +118,13 @@ void CNexaChannelImpl::OnSendCallback(SEND_STATE state, const std::string& _inte
     OnLinkFailure();
     return;
   }
-  if (IsCall(kRpcExchangeKey, _interface, _method)) {
+  // By the request's names: the dispatch completes a request only with an answer that
+  // carries them.
+  if (IsCall(kRpcExchangeKey, info._interface, info._method)) {
     HandleExchangeKey(body);
-  } else if (IsCall(kRpcReconnect, _interface, _method)) {
+  } else if (IsCall(kRpcReconnect, info._interface, info._method)) {
     HandleFastReconnect(body);
-  } else if (IsCall(kRpcSessionStart, _interface, _method)) {
+  } else if (IsCall(kRpcSessionStart, info._interface, info._method)) {
     HandleCreateVConn(info.sessionId, body);
   }
 }
@@ -173,12 +175,24 @@ void CNexaChannelImpl::Dispatch(int32_t sessionId, const RpcEnvelope& envelope,
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::Dispatch", L" curState = %d.", GetState());
   if (envelope.callType == kCallResponse) {
     base::AutoLock lock(request_lock_);
-    auto request = pending_.extract(envelope.seqId);
-    if (request.empty()) return;  // late: answered or timed out already
+    const auto found = pending_.find(envelope.seqId);
+    if (found == pending_.end()) return;  // late: answered or timed out already
     deadlines_.Remove(envelope.seqId);
+    if (found->second._interface != envelope._interface ||
+        found->second._method != envelope._method) {
+      // Not an answer to this request, whose number it carries: the request fails as if
+      // its time had passed, so that whoever waits for it hears of it.
+      NEXA_LOG(logging::LOG_WARNING, L"CNexaChannelImpl::Dispatch",
+               L" answer %ls/%ls does not match its request, seqId = %d.",
+               Wide(envelope._interface).c_str(), Wide(envelope._method).c_str(),
+               static_cast<int>(envelope.seqId));
+      OnSendTimeout(envelope.seqId);
+      return;
+    }
+    auto request = pending_.extract(found);
     const ReqInfo& info = request.mapped();
     if (!info.callback.is_null()) {
-      info.callback.Run(SEND_OK, envelope._interface, envelope._method, std::string(body), info);
+      info.callback.Run(SEND_OK, info._interface, info._method, std::string(body), info);
     }
     return;
   }

@@ -25,8 +25,9 @@ struct RpcEnvelope : codec::PackRecord<RpcEnvelope> {
   std::string _method;
   uint8_t callType = kCallNotify;
   int64_t seqId = 0;                        // a response carries the number of its request
-  std::string ext;                          // empty when sent, ignored when received
-  std::map<std::string, std::string> props;  // empty when sent, ignored when received
+  // Empty when this system sends; skipped, never built, when received.
+  codec::SentOnly<std::string> ext;
+  codec::SentOnly<std::map<std::string, std::string>> props;
 
   static constexpr auto Fields() {
     return std::tuple{&RpcEnvelope::_interface, &RpcEnvelope::_method, &RpcEnvelope::callType,

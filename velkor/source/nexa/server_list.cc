@@ -1,28 +1,41 @@
 #include "nexa/server_list.h"
 
+#include <limits>
+
 #include "base/strings.h"
 
 namespace nexalib {
 namespace {
 
-void AppendTokens(AddressList& list, std::wstring_view text, wchar_t separator) {
+// Tokens past `limit` are counted, not copied.
+size_t AppendTokens(AddressList& list, std::wstring_view text, wchar_t separator, size_t limit) {
+  size_t taken = 0;
+  size_t left = 0;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find(separator, pos);
     if (end == std::wstring_view::npos) end = text.size();
-    if (end > pos) list.emplace_back(text.substr(pos, end - pos));
+    if (end > pos) {
+      if (taken < limit) {
+        list.emplace_back(text.substr(pos, end - pos));
+        ++taken;
+      } else {
+        ++left;
+      }
+    }
     pos = end + 1;
   }
+  return left;
 }
 
 }  // namespace
 
-void AppendAllotTokens(AddressList& list, std::wstring_view text) {
-  AppendTokens(list, text.substr(0, text.find(L'\0')), L',');
+size_t AppendAllotTokens(AddressList& list, std::wstring_view text, size_t limit) {
+  return AppendTokens(list, text.substr(0, text.find(L'\0')), L',', limit);
 }
 
 void AppendSavedServers(AddressList& list, std::wstring_view text) {
-  AppendTokens(list, text, L'\n');
+  (void)AppendTokens(list, text, L'\n', std::numeric_limits<size_t>::max());
 }
 
 bool IsHostName(std::wstring_view entry) {

@@ -20,9 +20,12 @@ struct ServerAddress {
   int port = 0;
 };
 
-// Appends the comma-separated tokens of `text`, which ends at its first NUL; runs of
-// commas produce no empty tokens.
-void AppendAllotTokens(AddressList& list, std::wstring_view text);
+// The most addresses taken from one address-service answer.
+inline constexpr size_t kMaxAllotAddresses = 64;
+
+// Appends the comma-separated tokens of `text`, which ends at its first NUL, up to `limit`
+// of them; runs of commas produce no empty tokens. Returns how many tokens were left out.
+size_t AppendAllotTokens(AddressList& list, std::wstring_view text, size_t limit);
 
 // Appends the non-empty "\n"-separated lines of a saved server file.
 void AppendSavedServers(AddressList& list, std::wstring_view text);

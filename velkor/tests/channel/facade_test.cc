@@ -26,13 +26,6 @@ TEST(FacadeTest, SessionIdsAreHandedOutOncePerNameFromOne) {
   EXPECT_EQ(third, 3);
 }
 
-TEST(FacadeTest, RemovingAnUnknownListenerDoesNothing) {
-  nexalib::CNexaChannel channel(TestSettings());
-  channel.RemoveListener(42);
-  RunOnChannelThread(channel);
-  EXPECT_EQ(channel.impl().PublishedState(), nexalib::CH_IDLE);
-}
-
 TEST(ExportTest, ThreadsRacingForTheInstanceGetOneChannel) {
   std::vector<nexalib::INexaChannel*> seen(8, nullptr);
   std::vector<std::thread> threads;
@@ -45,17 +38,30 @@ TEST(ExportTest, ThreadsRacingForTheInstanceGetOneChannel) {
   EXPECT_EQ(uauth::GetNexaChannelInstance(), seen[0]);
 }
 
+class FacadeListenerTest : public ChannelTest {};
+
+TEST_F(FacadeListenerTest, RemovingAnUnknownListenerDoesNothing) {
+  RecordingListener other;
+  Channel().AddListener(&other, 7);
+  Connect();
+  Channel().RemoveListener(42);
+  StartChannel(gateway_->AllotUrl());  // while connected: reported to every listener again
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, nexalib::CS_CONNECTED, 2));
+  ASSERT_TRUE(other.WaitFor(EventKind::kConnect, nexalib::CS_CONNECTED, 2));
+  Channel().RemoveListener(7);
+}
+
 class FacadeOrderTest : public ChannelTest {};
 
 TEST_F(FacadeOrderTest, StartThenStopRunInThatOrder) {
   StartChannel(gateway_->AllotUrl());
   Channel().Stop();
   RunOnChannelThread(Channel());
-  // Stop ran last: the link never came up, whatever the connect reported meanwhile.
-  const int32_t state = Channel().impl().PublishedState();
-  EXPECT_TRUE(state == nexalib::CH_IDLE || state == nexalib::StateMachine::kInvalidState) << state;
-  EXPECT_EQ(gateway_->Stats()["allotRequests"], 1);
-  EXPECT_EQ(gateway_->Stats()["exchanges"], 0);
+  // Stop ran last and ended the address fetch that Start began: in the other order the
+  // channel would be fetching.
+  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_IDLE);
+  EXPECT_LE(gateway_->Stats()["allotRequests"], 1);
+  EXPECT_EQ(gateway_->Stats()["connections"], 0);
   EXPECT_TRUE(listener_.Events().empty());
 }
 

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 #include <chrono>
 #include <thread>
 
 #include "base/tick_source_for_testing.h"
 #include "support/channel_harness.h"
+#include "support/controlled_connection.h"
 
 namespace channel_test {
 namespace {
@@ -26,7 +29,9 @@ class HeartbeatTest : public ChannelTest {
     nexalib::ChannelSettings settings = TestSettings();
     settings.heartbeatIntervalMs = kIntervalMs;
     settings.heartbeatSlackMs = 5;
-    Channel(settings);
+    settings.controlCallTimeoutMs = 10000;
+    settings.createConnection = controls_->Factory();
+    controls_->stateOf = [channel = &Channel(settings)] { return channel->impl().PublishedState(); };
   }
   void TearDown() override {
     ChannelTest::TearDown();
@@ -34,6 +39,15 @@ class HeartbeatTest : public ChannelTest {
   }
 
   int Keepalives() const { return gateway_->Stats()["keepalives"].get<int>(); }
+  std::vector<SentBytes> SentKeepalives() const {
+    std::vector<SentBytes> keepalives;
+    for (const SentBytes& sent : controls_->Sent()) {
+      if (sent.keepalive) keepalives.push_back(sent);
+    }
+    return keepalives;
+  }
+
+  const std::shared_ptr<ConnectionControls> controls_ = std::make_shared<ConnectionControls>();
   // Several heartbeats' worth of real time.
   static void LetHeartbeatsRun() { std::this_thread::sleep_for(std::chrono::milliseconds(4 * kIntervalMs)); }
 };
@@ -64,10 +78,28 @@ TEST_F(HeartbeatTest, NotificationsDoNotPostponeTheKeepalive) {
 }
 
 TEST_F(HeartbeatTest, NoKeepaliveWhileNotConnected) {
+  // The link is up and idle for many intervals while the key exchange waits for its
+  // answer; only once connected does the first keepalive go out.
+  gateway_->SetFaults({"delay:NexaCore/exchangeKey=" + std::to_string(6 * kIntervalMs)});
+  StartChannel(gateway_->AllotUrl());
+  ASSERT_TRUE(Eventually([&] { return gateway_->CallCount("NexaCore/exchangeKey") == 1; }));
   g_now += 10 * kIntervalMs;
-  LetHeartbeatsRun();
-  EXPECT_EQ(Keepalives(), 0);
-  EXPECT_EQ(gateway_->Stats()["connections"], 0);
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, nexalib::CS_CONNECTED));
+  g_now += kIntervalMs;
+  ASSERT_TRUE(Eventually([&] { return !SentKeepalives().empty(); }));
+  for (const SentBytes& keepalive : SentKeepalives()) {
+    EXPECT_EQ(keepalive.state, nexalib::CH_CONNECTED);
+  }
+}
+
+TEST_F(HeartbeatTest, AKeepaliveThatCannotBeSentLosesTheLink) {
+  Connect();
+  controls_->failKeepalives = true;
+  g_now += kIntervalMs;
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, nexalib::CS_DISCONNECTED));
+  RunOnChannelThread(Channel());
+  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_DISCONNECTED);
+  EXPECT_EQ(SentKeepalives().size(), 1u);
 }
 
 }  // namespace

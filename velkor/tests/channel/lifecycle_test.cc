@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "base/strings.h"
 #include "nexa/nexa_channel_impl.h"
 #include "support/channel_harness.h"
+#include "support/controlled_connection.h"
 #include "support/platform.h"
 
 namespace channel_test {
@@ -162,15 +165,171 @@ TEST_F(LifecycleTest, StartWhileExchangingIsIgnored) {
   EXPECT_TRUE(listener_.Events().empty());
 }
 
-TEST_F(LifecycleTest, ARequestAfterStopLeavesAnInvalidStateThatStartAccepts) {
+struct StrayEventCase {
+  const char* name;
+  std::function<void(nexalib::CNexaChannel&, ConnectionControls&)> cause;
+  friend void PrintTo(const StrayEventCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StrayEventAfterStopTest : public ChannelTest,
+                                public ::testing::WithParamInterface<StrayEventCase> {};
+
+// CH_IDLE is not stable: an event it does not handle turns the state invalid.
+TEST_P(StrayEventAfterStopTest, LeavesAnInvalidStateThatStartAccepts) {
+  const auto controls = std::make_shared<ConnectionControls>();
+  nexalib::ChannelSettings settings = TestSettings();
+  settings.createConnection = controls->Factory();
+  Channel(settings);
   Connect();
   Channel().Stop();
-  Channel().AsynSend(kSession, "Echo", "echo", "x", {}, 0);  // no link: the send fails
+  RunOnChannelThread(Channel());
+  GetParam().cause(Channel(), *controls);
   RunOnChannelThread(Channel());
   EXPECT_EQ(Channel().impl().PublishedState(), nexalib::StateMachine::kInvalidState);
   StartChannel(gateway_->AllotUrl());
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED, 2));
   EXPECT_EQ(gateway_->Stats()["exchanges"], 2);
+  EXPECT_EQ(listener_.Count(EventKind::kConnect, CS_DISCONNECTED), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, StrayEventAfterStopTest,
+    ::testing::Values(
+        StrayEventCase{"FailedSend",
+                       [](nexalib::CNexaChannel& channel, ConnectionControls&) {
+                         channel.AsynSend(kSession, "Echo", "echo", "x", {}, 0);  // no link
+                       }},
+        StrayEventCase{"Close", [](nexalib::CNexaChannel&, ConnectionControls& controls) { controls.ReportClose(); }},
+        StrayEventCase{"Error",
+                       [](nexalib::CNexaChannel&, ConnectionControls& controls) {
+                         controls.ReportError(net::RES_RESET);
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WayBackCase {
+  const char* name;
+  std::vector<std::string> faults;
+  int reconnectsRefused;
+  int exchanges;
+  friend void PrintTo(const WayBackCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WayBackFailureTest : public ChannelTest, public ::testing::WithParamInterface<WayBackCase> {};
+
+TEST_P(WayBackFailureTest, EndsDisconnectedAgain) {
+  Connect();
+  gateway_->SetFaults(GetParam().faults);
+  gateway_->Drop();
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_DISCONNECTED));
+  StartChannel(gateway_->AllotUrl());
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_DISCONNECTED, 2));
+  RunOnChannelThread(Channel());
+  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_DISCONNECTED);
+  EXPECT_EQ(listener_.Count(EventKind::kConnect, CS_CONNECTED), 1);
+  const nlohmann::json stats = gateway_->Stats();
+  EXPECT_EQ(stats["reconnectsRefused"], GetParam().reconnectsRefused);
+  EXPECT_EQ(stats["exchanges"], GetParam().exchanges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, WayBackFailureTest,
+    ::testing::Values(
+        // Closed as the fast reconnect arrives.
+        WayBackCase{"WhileFastReconnecting", {"close-after=1"}, 0, 1},
+        // The fast reconnect is refused, then the connection closes as the exchange arrives.
+        WayBackCase{"WhileReexchanging", {"reconnect-fails=1", "close-after=2"}, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, WithoutAReconnectIdTheWayBackRunsAFullExchange) {
+  gateway_->SetFaults({"reconnect-id-zero=1"});
+  Connect();
+  gateway_->Drop();
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_DISCONNECTED));
+  StartChannel(gateway_->AllotUrl());
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED, 2));
+  EXPECT_EQ(gateway_->CallCount("NexaCore/reconnect"), 0);
+  EXPECT_EQ(gateway_->Stats()["exchanges"], 2);
+  EXPECT_EQ(Echo("new key").body, "new key");
+}
+
+TEST_F(EmptyListTest, StartAfterFailingFetchesTheAddressesAnew) {
+  StartChannel(gateway_->AllotUrl());
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_FAILED));
+  gateway_->SetFaults({"allot=self"});
+  StartChannel(gateway_->AllotUrl());
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED));
+  EXPECT_EQ(gateway_->Stats()["allotRequests"], 2);
+}
+
+TEST_F(LifecycleTest, StartWhileConnectingIsIgnored) {
+  const auto controls = std::make_shared<ConnectionControls>();
+  nexalib::ChannelSettings settings = TestSettings();
+  settings.createConnection = controls->Factory();
+  Channel(settings);
+  controls->holdConnects = true;
+  StartChannel(gateway_->AllotUrl());
+  ASSERT_TRUE(Eventually([&] { return controls->HeldConnects() == 1; }));
+  StartChannel(gateway_->AllotUrl());
+  RunOnChannelThread(Channel());
+  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_CONNECTING);
+  EXPECT_EQ(controls->HeldConnects(), 1);
+  controls->ReleaseConnects();
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED));
+  const nlohmann::json stats = gateway_->Stats();
+  EXPECT_EQ(stats["allotRequests"], 1);
+  EXPECT_EQ(stats["connections"], 1);
+}
+
+TEST_F(LifecycleTest, EveryStartBuildsItsAddressListAfresh) {
+  // The address service is down; the default server is this gateway, the saved file names
+  // a second one. Left-over entries would put the saved server first on the next start.
+  std::string error;
+  const std::unique_ptr<GatewayProcess> saved = GatewayProcess::Start({}, error);
+  ASSERT_TRUE(saved) << error;
+  {
+    std::ofstream file(SavedServerFile(), std::ios::binary);
+    file << Utf8(saved->Address()) << "\n";
+  }
+  const std::wstring downService = L"http://" + ClosedAddress() + L"/x?%ls%ls";
+  for (int start = 1; start <= 3; ++start) {
+    Channel().Start(nexalib::NetProxy{}, downService, data_dir_.wstring(), gateway_->Address());
+    ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED, start)) << start;
+    Channel().Stop();
+    RunOnChannelThread(Channel());
+  }
+  EXPECT_EQ(gateway_->Stats()["connections"], 3);
+  EXPECT_EQ(saved->Stats()["connections"], 0);
+}
+
+TEST_F(LifecycleTest, ASlowAddressServiceBlocksNothingAndStopEndsTheFetchAtOnce) {
+  nexalib::ChannelSettings settings = TestSettings();
+  settings.fetchTimeoutMs = 30000;
+  Channel(settings);
+  gateway_->SetFaults({"allot-delay=2000"});
+  StartChannel(gateway_->AllotUrl());
+  ASSERT_TRUE(Eventually([&] { return gateway_->Stats()["allotRequests"] == 1; }));
+  // The channel thread answers while the fetch waits.
+  RunOnChannelThread(Channel());
+  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_FETCHING);
+  Channel().Stop();
+  RunOnChannelThread(Channel());
+  EXPECT_EQ(gateway_->Stats()["allotAnswers"], 0) << "the channel waited for the fetch";
+  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_IDLE);
+
+  // The answer that comes after the stop changes nothing; a new start fetches anew.
+  ASSERT_TRUE(Eventually([&] { return gateway_->Stats()["allotAnswers"] == 1; }, std::chrono::seconds(10)));
+  gateway_->SetFaults({});
+  StartChannel(gateway_->AllotUrl());
+  ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED));
+  const nlohmann::json stats = gateway_->Stats();
+  EXPECT_EQ(stats["allotRequests"], 2);
+  EXPECT_EQ(stats["connections"], 1);
+}
+
+TEST_F(LifecycleTest, HostNamesAreResolvedInTheirPlaceInTheList) {
+  gateway_->SetFaults({"allot=localhost,self"});
+  Connect();
+  EXPECT_EQ(gateway_->Stats()["connections"], 1);
 }
 
 struct ExchangeFaultCase {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -44,28 +45,42 @@ TEST(ListenerRegistryTest, CallsInAscendingOrderAndSkipsListenersRemovedOnTheWay
   EXPECT_EQ(order, (std::vector<int>{1, 3}));
 }
 
-TEST(ListenerRegistryTest, RemoveFromAnotherThreadWaitsForTheCallInProgress) {
-  ListenerRegistry registry;
-  std::atomic<bool> inCall{false};
-  std::atomic<bool> callEnded{false};
-  struct Slow : INexaListener {
-    std::atomic<bool>* inCall;
-    std::atomic<bool>* callEnded;
-    void OnConnectStatus(CONNECT_STATE, const std::string&) override {
-      *inCall = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      *callEnded = true;
-    }
-  } slow;
-  slow.inCall = &inCall;
-  slow.callEnded = &callEnded;
-  registry.Add(1, &slow);
+// Both hand the listener back to its owner, who may destroy it as soon as they return.
+TEST(ListenerRegistryTest, RemoveOrReplaceFromAnotherThreadWaitsForTheCallInProgress) {
+  const struct {
+    const char* name;
+    std::function<void(ListenerRegistry&, INexaListener& replacement)> giveBack;
+  } cases[] = {
+      {"remove", [](ListenerRegistry& registry, INexaListener&) { registry.Remove(1); }},
+      {"replace", [](ListenerRegistry& registry, INexaListener& replacement) {
+         registry.Add(1, &replacement);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListenerRegistry registry;
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> callEnded{false};
+    struct Slow : INexaListener {
+      std::atomic<bool>* inCall;
+      std::atomic<bool>* callEnded;
+      void OnConnectStatus(CONNECT_STATE, const std::string&) override {
+        *inCall = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        *callEnded = true;
+      }
+    } slow;
+    slow.inCall = &inCall;
+    slow.callEnded = &callEnded;
+    CountingListener replacement;
+    registry.Add(1, &slow);
 
-  std::thread channelThread([&] { Notify(registry); });
-  while (!inCall) std::this_thread::yield();
-  registry.Remove(1);
-  EXPECT_TRUE(callEnded) << "Remove returned while its listener was still being called";
-  channelThread.join();
+    std::thread channelThread([&] { Notify(registry); });
+    while (!inCall) std::this_thread::yield();
+    c.giveBack(registry, replacement);
+    EXPECT_TRUE(callEnded) << "returned while the listener was still being called";
+    channelThread.join();
+  }
 }
 
 TEST(ListenerRegistryTest, AddAndRemoveFromManyThreadsWhileCalling) {

@@ -25,11 +25,23 @@ TEST(AllotTokensTest, KeepsOnlyNonEmptyTokensInOrderUpToTheFirstNul) {
   };
   for (const TokenCase& c : cases) {
     AddressList list = {L"last:9"};
-    AppendAllotTokens(list, c.text);
+    EXPECT_EQ(AppendAllotTokens(list, c.text, kMaxAllotAddresses), 0u) << c.text;
     std::vector<std::wstring> expected = {L"last:9"};
     expected.insert(expected.end(), c.tokens.begin(), c.tokens.end());
     EXPECT_EQ(AsVector(list), expected) << c.text;
   }
+}
+
+TEST(AllotTokensTest, TakesAtMostTheLimitAndCountsTheRest) {
+  std::wstring text;
+  for (int i = 0; i < 100; ++i) text += L"h:" + std::to_wstring(i) + L",,";
+  AddressList list = {L"last:9"};
+  EXPECT_EQ(AppendAllotTokens(list, text, kMaxAllotAddresses), 100u - kMaxAllotAddresses);
+  ASSERT_EQ(list.size(), 1u + kMaxAllotAddresses);
+  EXPECT_EQ(list[1], L"h:0");
+  EXPECT_EQ(list.back(), L"h:63");
+  EXPECT_EQ(AppendAllotTokens(list, L"a:1,b:2", 0), 2u);
+  EXPECT_EQ(list.size(), 1u + kMaxAllotAddresses);
 }
 
 TEST(SavedServersTest, SkipsEmptyLines) {

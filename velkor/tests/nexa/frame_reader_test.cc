@@ -110,9 +110,40 @@ TEST_F(FrameReaderTest, DeliversASplitFrameOnceWhenItsLastByteArrives) {
 }
 
 TEST_F(FrameReaderTest, DecryptsAndDecompresses) {
+  reader_.SetPlainFrames(PlainFrames::kNone);
   const Message big{1, "LogonProxy", "login", kCallResponse, 77, std::string(100000, 'z')};
-  FeedOk(Frame(big, true) + Frame(kPush, false) + Frame(kRequest, true));
+  FeedOk(Frame(big, true) + Frame(kPush, true) + Frame(kRequest, true));
   EXPECT_EQ(received_, (std::vector<Message>{big, kPush, kRequest}));
+}
+
+TEST_F(FrameReaderTest, DeliversPlainFramesOnlyAsItsSettingAllows) {
+  const Message exchanged{0, "NexaCore", "exchangeKey", kCallResponse, 0, "key"};
+  const Message reconnected{0, "NexaCore", "reconnect", kCallResponse, 1, "ok"};
+  const Message controlRequest{0, "NexaCore", "exchangeKey", kCallRequest, 2, "key"};
+  const Message answer{1, "Echo", "echo", kCallResponse, 3, "injected"};
+  const Message bigPush{1, "App", "news", kCallNotify, 0, std::string(500, 'n')};  // compressed
+  const std::vector<Message> plain = {exchanged, reconnected, controlRequest, answer, bigPush};
+  const struct {
+    const char* name;
+    PlainFrames setting;
+    std::vector<Message> delivered;
+  } cases[] = {
+      {"all", PlainFrames::kAll, plain},
+      {"control answers", PlainFrames::kControlAnswers, {exchanged, reconnected}},
+      {"none", PlainFrames::kNone, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reader_.SetPlainFrames(c.setting);
+    received_.clear();
+    std::string bytes;
+    for (const Message& m : plain) bytes += Frame(m) + Hex("00");
+    bytes += Frame(answer, true);  // encrypted frames pass whatever the setting
+    FeedOk(bytes);
+    std::vector<Message> expected = c.delivered;
+    expected.push_back(answer);
+    EXPECT_EQ(received_, expected);
+  }
 }
 
 TEST_F(FrameReaderTest, UnwrapsTheWrappedPair) {

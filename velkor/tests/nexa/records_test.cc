@@ -37,9 +37,9 @@ RpcEnvelope Envelope(std::string _interface, std::string _method, uint8_t callTy
 
 TEST(RpcEnvelope, CountFollowsTheLastFieldOffItsDefaultButKeepsTheInterface) {
   RpcEnvelope withExt = Envelope("i", "m", kCallNotify, 0);
-  withExt.ext = "e";
+  withExt.ext.value = "e";
   RpcEnvelope withProps = Envelope("i", "", kCallRequest, 0);
-  withProps.props = {{"k", "v"}};
+  withProps.props.value = {{"k", "v"}};
   const struct {
     const char* name;
     RpcEnvelope envelope;
@@ -62,8 +62,33 @@ TEST(RpcEnvelope, CountFollowsTheLastFieldOffItsDefaultButKeepsTheInterface) {
     EXPECT_EQ(ToHex(bytes), c.bytes);
     RpcEnvelope read;
     EXPECT_EQ(read.UnpackData(bytes), codec::PACK_OK);
-    EXPECT_EQ(read, c.envelope);
+    RpcEnvelope expected = c.envelope;
+    expected.ext = {};  // ignored when received
+    expected.props = {};
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(read.ReadPosition(), bytes.size());
   }
+}
+
+TEST(RpcEnvelope, SkipsReceivedExtAndPropsWithoutBuildingThem) {
+  RpcEnvelope flood = Envelope("i", "m", kCallResponse, 9);
+  flood.ext.value = std::string(1000, 'e');
+  for (int i = 0; i < 100000; ++i) flood.props.value.emplace(std::to_string(i), "v");
+  const std::string bytes = Packed(flood) + "body";
+
+  RpcEnvelope read;
+  read.props.value = {{"stale", "entry"}};
+  ASSERT_EQ(read.UnpackData(bytes), codec::PACK_OK);
+  EXPECT_EQ(read, Envelope("i", "m", kCallResponse, 9));
+  EXPECT_TRUE(read.props.value.empty());
+  EXPECT_EQ(bytes.substr(read.ReadPosition()), "body");
+
+  // Skipped, but still checked: a wrong code, or entries that run past the end.
+  EXPECT_EQ(read.UnpackData(Hex("06 40 00 40 00 02 01 08 00 40 00 0A 40 08 01 00 01 61")),
+            codec::PACK_OK) << "child codes of the map are not compared";
+  EXPECT_EQ(read.UnpackData(Hex("05 40 00 40 00 02 01 08 00 05 01")), codec::PACK_TYPE_MISMATCH);
+  EXPECT_EQ(read.UnpackData(Hex("06 40 00 40 00 02 01 08 00 40 00 0A 40 40 FF FF FF FF 0F 01 61")),
+            codec::PACK_SHORT_DATA);
 }
 
 TEST(RpcEnvelope, UnpacksShortAndLongEnvelopes) {
