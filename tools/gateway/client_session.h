@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ class ClientSession : public std::enable_shared_from_this<ClientSession> {
   GatewayServer& server() { return server_; }
   // True once a key exchange or a fast reconnect settled the session key.
   bool established() const { return encrypt_; }
+
+  // Virtual connections opened by "ScSession"/"start" and not stopped since; a
+  // server answers logon calls only on those.
+  void SetVConnOpen(int32_t sessionId, bool open);
+  bool VConnOpen(int32_t sessionId) const { return open_vconns_.contains(sessionId); }
 
   // A message from the server that is not a response (callType 2).
   void Push(int32_t sessionId, std::string_view _interface, std::string_view _method,
@@ -62,6 +68,7 @@ class ClientSession : public std::enable_shared_from_this<ClientSession> {
   bool encrypt_ = false;
   std::string session_key_;
   int frames_ = 0;
+  std::set<int32_t> open_vconns_;
 };
 
 }  // namespace gateway
