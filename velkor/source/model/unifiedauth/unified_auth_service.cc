@@ -2,6 +2,7 @@
 // dispatch of answers and the closing of the virtual connection.
 #include "unified_auth_service.h"
 
+#include <system_error>
 #include <thread>
 
 #include "auth_dependencies.h"
@@ -39,7 +40,12 @@ bool CUnifiedAuthService::InternalRelease() {
   // worker finishes its current task meanwhile, so the join there is short.
   InternalAddRef();
   uauth::IUnifiedAuthService* self = this;
-  std::thread([self] { self->Release(); }).detach();
+  try {
+    std::thread([self] { self->Release(); }).detach();
+  } catch (const std::system_error&) {
+    // No thread to hand it to: the object stays, rather than an exception
+    // leaving Release or the thread joining itself.
+  }
   return true;
 }
 
