@@ -227,18 +227,11 @@ void CUnifiedAuthService::Close() {
 }
 
 void CUnifiedAuthService::ReportAuthFail(int32_t code, const std::wstring& message) {
-  Close();
-  uauth::ModelAuthFailParam fail;
-  fail.code = code;
-  fail.message = message;
-  Notify(authFail, fail);
+  ReportRefusal(code, message, true);
 }
 
 void CUnifiedAuthService::ReportRefusal(int32_t code, const std::wstring& message, bool current) {
-  if (current) {
-    ReportAuthFail(code, message);
-    return;
-  }
+  if (current) Close();
   uauth::ModelAuthFailParam fail;
   fail.code = code;
   fail.message = message;
