@@ -64,7 +64,15 @@ std::optional<Reply> FastReconnect(ClientSession& session, const IncomingMessage
 std::optional<Reply> StartVConn(ClientSession& session, const IncomingMessage& message) {
   nexalib::CreateVConnReq request;
   if (request.UnpackData(message.body) != codec::PACK_OK) return Reply{ResultCode(kRefused)};
-  return Reply{ResultCode(session.server().Faults().vconnCode)};
+  const int32_t code = session.server().Faults().vconnCode;
+  if (code == 0) session.SetVConnOpen(message.sessionId, true);
+  return Reply{ResultCode(code)};
+}
+
+// The client's close, a notification: nothing is answered.
+std::optional<Reply> StopVConn(ClientSession& session, const IncomingMessage& message) {
+  session.SetVConnOpen(message.sessionId, false);
+  return std::nullopt;
 }
 
 std::optional<Reply> Echo(ClientSession&, const IncomingMessage& message) {
@@ -74,6 +82,7 @@ std::optional<Reply> Echo(ClientSession&, const IncomingMessage& message) {
 const HandlerRegistration kExchangeKey("NexaCore", "exchangeKey", ExchangeKey);
 const HandlerRegistration kReconnect("NexaCore", "reconnect", FastReconnect);
 const HandlerRegistration kStartVConn("ScSession", "start", StartVConn);
+const HandlerRegistration kStopVConn("ScSession", "stop", StopVConn);
 const HandlerRegistration kEcho("Echo", "echo", Echo);
 
 }  // namespace

@@ -133,6 +133,14 @@ void ClientSession::SendReply(const IncomingMessage& request, const Reply& reply
   }
 }
 
+void ClientSession::SetVConnOpen(int32_t sessionId, bool open) {
+  if (open) {
+    open_vconns_.insert(sessionId);
+  } else {
+    open_vconns_.erase(sessionId);
+  }
+}
+
 void ClientSession::Push(int32_t sessionId, std::string_view _interface,
                          std::string_view _method, std::string_view body, bool plain) {
   nexalib::RpcEnvelope envelope;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ class ClientSession : public std::enable_shared_from_this<ClientSession> {
   GatewayServer& server() { return server_; }
   // True once a key exchange or a fast reconnect settled the session key.
   bool established() const { return encrypt_; }
+
+  // Virtual connections opened by "ScSession"/"start" and not stopped since; a
+  // server answers logon calls only on those.
+  void SetVConnOpen(int32_t sessionId, bool open);
+  bool VConnOpen(int32_t sessionId) const { return open_vconns_.contains(sessionId); }
 
   // A message from the server that is not a response (callType 2).
   // `plain` sends it unencrypted whatever the session, as an attacker on the path would.
@@ -74,6 +80,7 @@ class ClientSession : public std::enable_shared_from_this<ClientSession> {
   std::string session_key_;
   std::unique_ptr<CaptureFiles> capture_;  // null unless the gateway captures
   int frames_ = 0;
+  std::set<int32_t> open_vconns_;
 };
 
 }  // namespace gateway

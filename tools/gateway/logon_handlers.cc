@@ -5,7 +5,9 @@
 
 #include "accounts.h"
 #include "codec/pack_types.h"
+#include "client_session.h"
 #include "handlers.h"
+#include "logon_checks.h"
 #include "logon_json.h"
 #include "logon_records.h"
 
@@ -32,11 +34,22 @@ std::optional<Reply> Answer(const Body& body) {
   return Reply{payload};
 }
 
+// The request when it unpacks and carries every field as the client writes it.
 template <class Body>
 std::optional<logon::LogonRequest<Body>> ReadRequest(const IncomingMessage& message) {
   logon::LogonRequest<Body> request;
-  if (request.UnpackData(message.body) != codec::PACK_OK) return std::nullopt;
+  if (request.UnpackData(message.body) != codec::PACK_OK || !WellFormed(request)) return std::nullopt;
   return request;
+}
+
+// A server answers logon calls only on an open virtual connection; on any other
+// the call is dropped unanswered.
+template <class Call>
+Handler OnOpenVConn(Call call) {
+  return [call](ClientSession& session, const IncomingMessage& message) -> std::optional<Reply> {
+    if (!session.VConnOpen(message.sessionId)) return std::nullopt;
+    return call(session, message);
+  };
 }
 
 logon::TokenMap LoginTokens(const Account& account) {
@@ -164,10 +177,10 @@ std::optional<Reply> GetWebToken(ClientSession&, const IncomingMessage& message)
   return Answer(answer);
 }
 
-const HandlerRegistration kLogin("LogonProxy", "login", Login);
-const HandlerRegistration kLogin2("LogonProxy", "login2", Login2);
-const HandlerRegistration kQueryAuthData("LogonProxy", "queryAuthData", QueryAuthData);
-const HandlerRegistration kGetWebToken("LogonProxy", "getVendomoTokenByBizToken", GetWebToken);
+const HandlerRegistration kLogin("LogonProxy", "login", OnOpenVConn(Login));
+const HandlerRegistration kLogin2("LogonProxy", "login2", OnOpenVConn(Login2));
+const HandlerRegistration kQueryAuthData("LogonProxy", "queryAuthData", OnOpenVConn(QueryAuthData));
+const HandlerRegistration kGetWebToken("LogonProxy", "getVendomoTokenByBizToken", OnOpenVConn(GetWebToken));
 
 }  // namespace
 }  // namespace gateway

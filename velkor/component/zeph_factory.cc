@@ -1,5 +1,7 @@
 #include "zeph_factory.h"
 
+#include <new>
+
 #include "zeph_enum.h"
 
 namespace zeph {
@@ -8,19 +10,35 @@ CZephCOMFactory::CZephCOMFactory(std::string name, std::string description)
     : name_(std::move(name)), description_(std::move(description)) {}
 
 IZephCOMEnum* CZephCOMFactory::CreateEnum() {
-  IZephCOMEnum* enumerator = new CZephCOMEnum(classes_);
-  enumerator->AddRef();
-  return enumerator;
+  // No exception may reach the host: an allocation failure gives null.
+  try {
+    base::AutoLock guard(lock_);
+    IZephCOMEnum* enumerator = new CZephCOMEnum(classes_);
+    enumerator->AddRef();
+    return enumerator;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 int32_t CZephCOMFactory::CreateInstance(const std::string& clsid, const std::string& iid, void** out) {
-  auto it = classes_.find(clsid);
-  if (it == classes_.end()) return ZEPH_E_CLASS_NOT_FOUND;
-  return it->second->CreateInstance(iid, out);
+  if (!out) return ZEPH_E_FAIL;
+  CZephCOMObjectRuntimeBase* runtime = nullptr;
+  {
+    base::AutoLock guard(lock_);
+    auto it = classes_.find(clsid);
+    if (it == classes_.end()) return ZEPH_E_CLASS_NOT_FOUND;
+    runtime = it->second;
+  }
+  // Outside the lock: a class's constructor may create through the registry.
+  return runtime->CreateInstance(iid, out);
 }
 
-void CZephCOMFactory::Register(const std::string& clsid, CZephCOMObjectRuntimeBase* runtime) {
+int32_t CZephCOMFactory::Register(const std::string& clsid, CZephCOMObjectRuntimeBase* runtime) {
+  if (!runtime) return ZEPH_E_FAIL;
+  base::AutoLock guard(lock_);
   classes_[clsid] = runtime;
+  return ZEPH_S_OK;
 }
 
 }  // namespace zeph

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "base/lock.h"
 #include "zeph/zeph_com.h"
 
 namespace zeph {
@@ -20,13 +21,14 @@ class CZephCOMFactory final : public IZephCOMFactory {
   std::string GetDescription() override { return description_; }
   IZephCOMEnum* CreateEnum() override;
   int32_t CreateInstance(const std::string& clsid, const std::string& iid, void** out) override;
-  // Written only while the library loads (one thread), read afterwards, so no lock.
-  void Register(const std::string& clsid, CZephCOMObjectRuntimeBase* runtime) override;
+  int32_t Register(const std::string& clsid, CZephCOMObjectRuntimeBase* runtime) override;
 
  private:
   const std::string name_;
   const std::string description_;
-  ClassMap classes_;
+  // The host may register while a login thread creates through the registry.
+  base::Lock lock_;
+  ClassMap classes_;  // Guarded by lock_
 };
 
 }  // namespace zeph

@@ -18,7 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <new>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -81,6 +81,7 @@ class CZephCOMObject final : public T {
     return 0;
   }
   int32_t QueryInterface(const std::string& iid, void** out) override {
+    if (!out) return ZEPH_E_FAIL;
     for (const InterfaceMapEntry* entry = T::GetInterfaceMap(); entry->iid[0] != '\0'; ++entry) {
       if (iid != kBaseInterfaceId && iid != entry->iid) continue;
       auto* part = reinterpret_cast<IZephCOMRefCounted*>(
@@ -103,8 +104,15 @@ class CZephCOMObjectRuntime final : public CZephCOMObjectRuntimeBase {
   }
 
   int32_t CreateInstance(const std::string& iid, void** out) override {
-    auto* object = new (std::nothrow) CZephCOMObject<T>();
-    if (!object) return ZEPH_E_FAIL;
+    if (!out) return ZEPH_E_FAIL;
+    // No exception may reach the host: neither a failed allocation nor a
+    // constructor that cannot get what it needs (a service's own thread).
+    CZephCOMObject<T>* object = nullptr;
+    try {
+      object = new CZephCOMObject<T>();
+    } catch (const std::exception&) {
+      return ZEPH_E_FAIL;
+    }
     int32_t status = object->QueryInterface(iid, out);
     if (status != ZEPH_S_OK) {
       delete object;  // nothing refers to it yet

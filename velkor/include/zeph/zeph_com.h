@@ -61,13 +61,16 @@ class IZephCOMFactory {
  public:
   virtual std::string GetName() = 0;
   virtual std::string GetDescription() = 0;
-  // A new enumerator over a snapshot of the classes, holding one reference.
+  // A new enumerator over a snapshot of the classes, holding one reference;
+  // null when it cannot be allocated.
   virtual IZephCOMEnum* CreateEnum() = 0;
   // Stores a counted pointer to interface `iid` of a new object of `clsid` in
-  // `out` (the caller owns that reference). `out` is untouched on failure.
+  // `out` (the caller owns that reference). `out` is untouched on failure; a
+  // null `out` fails with ZEPH_E_FAIL.
   virtual int32_t CreateInstance(const std::string& clsid, const std::string& iid, void** out) = 0;
   // Adds the class, or replaces the descriptor of a class already present.
-  virtual void Register(const std::string& clsid, CZephCOMObjectRuntimeBase* runtime) = 0;
+  // A null descriptor is refused with ZEPH_E_FAIL. Any thread.
+  virtual int32_t Register(const std::string& clsid, CZephCOMObjectRuntimeBase* runtime) = 0;
 
  protected:
   ~IZephCOMFactory() = default;

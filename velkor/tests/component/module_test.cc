@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "base/native_library.h"
 #include "base/path_service.h"
@@ -35,17 +36,18 @@ TEST_F(ModuleTest, ExportsOneFactoryPopulatedAtLoad) {
   EXPECT_EQ(get_factory_(), factory);
   EXPECT_EQ(factory->GetName(), "velkor");
 
-  std::vector<std::string> ids;
+  std::vector<std::string> names;
   zeph::IZephCOMEnum* enumerator = factory->CreateEnum();
   while (enumerator->Next()) {
-    ids.push_back(enumerator->Current()->GetClassId());
-    const KnownClass* known = FindKnownClass(ids.back());
-    ASSERT_NE(known, nullptr) << "unexpected class " << ids.back();
+    const KnownClass* known = FindKnownClass(enumerator->Current()->GetClassId());
+    ASSERT_NE(known, nullptr) << "unexpected class " << enumerator->Current()->GetClassId();
+    names.push_back(known->name);
     EXPECT_EQ(enumerator->Current()->GetName(), known->name);
   }
-  enumerator->Release();
-  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-  EXPECT_NE(std::find(ids.begin(), ids.end(), uauth::kTimeServiceClassId), ids.end());
+  EXPECT_EQ(enumerator->Release(), 0);
+  // The four classes of the library, in byte order of their class ids.
+  EXPECT_EQ(names, (std::vector<std::string>{"UnifiedAuthService", "IMTimeService", "SDKService",
+                                             "SSOService"}));
 
   void* out = nullptr;
   ASSERT_EQ(factory->CreateInstance(uauth::kTimeServiceClassId, uauth::kTimeServiceInterfaceId, &out), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 
 #include "base/tick_source_for_testing.h"
 #include "time_service.h"
@@ -48,6 +49,33 @@ TEST_F(TimeServiceTest, DoesNotWrapWhereA32BitMillisecondCounterWould) {
   g_now_ms += 10'000;
   EXPECT_EQ(time->GetServerTime(false), 1'700'000'010);
   time->Release();
+}
+
+TEST_F(TimeServiceTest, ServerTimesAtTheEndsOfTheRangeSaturate) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    int64_t server_time;
+    int64_t seconds_later;
+    int64_t seconds;
+    int64_t milliseconds;
+  };
+  const Case cases[] = {
+      {kMax, 0, kMax, kMax},
+      {kMax - 1, 5, kMax, kMax},
+      {kMax / 1000 + 1, 0, kMax / 1000 + 1, kMax},
+      {kMin, 0, kMin, kMin},
+      {kMin / 1000 - 1, 0, kMin / 1000 - 1, kMin},
+      {1'700'000'000, 2, 1'700'000'002, 1'700'000'002'000},
+  };
+  for (const Case& c : cases) {
+    uauth::ITimeService* time = Create();
+    time->SetServerTime(c.server_time);
+    g_now_ms += c.seconds_later * 1000;
+    EXPECT_EQ(time->GetServerTime(false), c.seconds) << c.server_time;
+    EXPECT_EQ(time->GetServerTime(true), c.milliseconds) << c.server_time;
+    time->Release();
+  }
 }
 
 }  // namespace

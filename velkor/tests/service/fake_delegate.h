@@ -12,10 +12,7 @@ class FakeDelegate : public uauth::ISDKDelegate {
  public:
   // Lives on the test's stack: the count is watched, never acted on.
   int32_t AddRef() override { return ++references_; }
-  int32_t Release() override {
-    ++releases_;
-    return --references_ > 0 ? 1 : 0;
-  }
+  int32_t Release() override { return --references_ > 0 ? 1 : 0; }
 
   std::wstring GetAppName() override { return app_name; }
   std::wstring GetAppVersion() override { return app_version; }
@@ -33,7 +30,6 @@ class FakeDelegate : public uauth::ISDKDelegate {
   }
 
   int references() const { return references_.load(); }
-  int releases() const { return releases_.load(); }
 
   std::wstring app_name = L"Host App";
   std::wstring app_version = L"3.2.1";
@@ -42,7 +38,6 @@ class FakeDelegate : public uauth::ISDKDelegate {
 
  private:
   std::atomic<int> references_{0};
-  std::atomic<int> releases_{0};
 };
 
 #endif  // VELKOR_TESTS_SERVICE_FAKE_DELEGATE_H_

@@ -52,6 +52,9 @@ TEST_F(SdkConfigTest, EnvironmentPicksTheEndpointSet) {
     EXPECT_EQ(config_.GetValue(SdkConfig::kAutoLogin), c.autologin) << c.environment;
     EXPECT_EQ(config_.GetValue(SdkConfig::kNexaAllot), c.allot) << c.environment;
     EXPECT_EQ(config_.GetAddresses(), std::vector<std::wstring>{c.address}) << c.environment;
+    const SdkConfig::ChannelEndpoints endpoints = config_.GetChannelEndpoints();
+    EXPECT_EQ(endpoints.allot_url, c.allot) << c.environment;
+    EXPECT_EQ(endpoints.default_server, c.address) << c.environment;
   }
 }
 
@@ -93,6 +96,26 @@ TEST_F(SdkConfigTest, ConcurrentLookupsAlwaysSeeOneWholeSet) {
   login_thread.join();
   host_thread.join();
   EXPECT_FALSE(torn);
+}
+
+// The channel is started with an address service and a fallback gateway of the
+// same environment, even while the host signs on in another one meanwhile.
+TEST_F(SdkConfigTest, ChannelEndpointsNeverMixTwoEnvironments) {
+  UseDelegate(0);
+  std::atomic<bool> mixed{false};
+  std::atomic<bool> done{false};
+  std::thread host_thread([&] {
+    while (!done) config_.GetValue(SdkConfig::kAutoLogin);
+  });
+  for (int i = 0; i < 2000; ++i) {
+    delegate_.environment = (i % 2) * 2;  // the test set, then production with the address service
+    const SdkConfig::ChannelEndpoints endpoints = config_.GetChannelEndpoints();
+    const bool test_gateway = endpoints.default_server == VELKOR_TEST_GATEWAY L":13000";
+    if (endpoints.allot_url.empty() != test_gateway) mixed = true;
+  }
+  done = true;
+  host_thread.join();
+  EXPECT_FALSE(mixed);
 }
 
 }  // namespace

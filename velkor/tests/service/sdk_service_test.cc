@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
@@ -112,7 +114,8 @@ TEST_F(SdkServiceTest, SecondInitReplacesAndReleasesTheFirstDelegateOnce) {
     base::AtExitManager scoped;  // the holder made inside goes with it
       sdk_->Init(&delegate_);
     sdk_->Init(&second);
-    EXPECT_EQ(delegate_.releases(), 1);
+    // Every question holds a reference of its own for its length, so releases
+    // are counted by the balance: one more release would go below zero.
     EXPECT_EQ(delegate_.references(), 0);
     EXPECT_EQ(second.references(), 1);
     EXPECT_EQ(SdkDelegateHolder::Get().GetAppName(), L"Second");
@@ -120,7 +123,7 @@ TEST_F(SdkServiceTest, SecondInitReplacesAndReleasesTheFirstDelegateOnce) {
     EXPECT_EQ(second.references(), 1) << "the same delegate again is held once";
   }
   EXPECT_EQ(second.references(), 0) << "at-exit processing releases the last delegate";
-  EXPECT_EQ(delegate_.releases(), 1);
+  EXPECT_EQ(delegate_.references(), 0) << "the first one was released once only";
 }
 
 TEST_F(SdkServiceTest, UninitDropsAQueuedUserNotificationAndThenRunsDone) {
@@ -159,6 +162,41 @@ TEST_F(SdkServiceTest, ObjectsShareOneState) {
   EXPECT_FALSE(CSDKServiceTaskPoolGroup::GetInstance()->IsEnabled());
   EXPECT_EQ(other->Release(), 0);
   EXPECT_EQ(SdkDelegateHolder::Get().delegate(), &delegate_);
+}
+
+// A delegate that is asked on the login thread while the host replaces it on
+// its own: the question must keep the old delegate alive until it returns.
+class BlockingDelegate : public FakeDelegate {
+ public:
+  std::wstring GetUmid() override {
+    entered.set_value();
+    proceed.get_future().wait();
+    references_in_call = references();
+    return L"umid-old";
+  }
+  std::promise<void> entered;
+  std::promise<void> proceed;
+  int references_in_call = -1;
+};
+
+TEST(SdkDelegateHolderTest, AQuestionHoldsTheDelegateWhileANewOneReplacesIt) {
+  base::AtExitManager at_exit;
+  BlockingDelegate old_delegate;
+  FakeDelegate new_delegate;
+  SdkDelegateHolder& holder = SdkDelegateHolder::Get();
+  holder.Set(&old_delegate);
+  std::future<void> entered = old_delegate.entered.get_future();
+  std::wstring answer;
+  std::thread login_thread([&] { answer = holder.GetUmid(); });
+  entered.wait();
+  holder.Set(&new_delegate);
+  old_delegate.proceed.set_value();
+  login_thread.join();
+  EXPECT_EQ(answer, L"umid-old");
+  EXPECT_EQ(old_delegate.references_in_call, 1) << "the question's own reference";
+  EXPECT_EQ(old_delegate.references(), 0) << "given back when the question returned";
+  EXPECT_EQ(holder.GetUmid(), L"umid-1");
+  holder.Set(nullptr);
 }
 
 }  // namespace

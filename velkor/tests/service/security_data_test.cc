@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/strings.h"
@@ -91,7 +93,7 @@ TEST(AdapterIdentifierTextTest, SixBytesMakeATwentyTwoCharacterText) {
 TEST_F(SecurityDataTest, ValuesAreDigestsOfTheAdapterAndTheInput) {
   SecurityData data(loader_, base::FilePath(L"veyra-module"), &TestAdapter);
   EXPECT_EQ(data.GetMachineId(), "") << "nothing before the first Update";
-  EXPECT_TRUE(data.Update("user-1"));
+  const DeviceEvidence returned = data.Update("user-1");
 
   const std::string digest = base::MD5String(AdapterIdentifierText(TestAdapter()));
   EXPECT_EQ(data.GetAdapterDigest(), digest);
@@ -101,6 +103,36 @@ TEST_F(SecurityDataTest, ValuesAreDigestsOfTheAdapterAndTheInput) {
                                   {"machineid", data.GetMachineId()},
                                   {"mac", "MA" + digest},
                                   {"veyradata", "UAblob"}}));
+  EXPECT_EQ(returned.machine_id, data.GetMachineId());
+  EXPECT_EQ(returned.fields, data.GetFields());
+}
+
+// Two service objects log in at once on threads of their own: each gets the
+// values of its own user, never a mix with the other's.
+TEST_F(SecurityDataTest, TwoLoginsAtOnceEachGetTheirOwnValues) {
+  SecurityData data(loader_, base::FilePath(L"veyra-module"), &TestAdapter);
+  const std::string digest = base::MD5String(AdapterIdentifierText(TestAdapter()));
+  std::atomic<int> mixed{0};
+  auto login = [&](const std::string& user) {
+    const std::string expected = "DS" + base::MD5String(user + digest);
+    for (int i = 0; i < 2000; ++i) {
+      const DeviceEvidence evidence = data.Update(user);
+      if (evidence.machine_id != expected || evidence.fields.at("machineid") != expected) ++mixed;
+    }
+  };
+  std::thread first(login, "user-1");
+  std::thread second(login, "user-2");
+  first.join();
+  second.join();
+  EXPECT_EQ(mixed.load(), 0);
+}
+
+TEST_F(SecurityDataTest, AnUnknownModuleFolderLoadsNothing) {
+  {
+    SecurityData data(loader_, base::FilePath(), &TestAdapter);
+    EXPECT_EQ(data.Update("user-1").fields.at("veyradata"), "UA");
+  }
+  EXPECT_TRUE(module_.calls.empty()) << module_.calls.front();
 }
 
 TEST_F(SecurityDataTest, SameInputIsComputedOnceAndAnotherInputAgain) {
@@ -148,8 +180,9 @@ TEST_F(SecurityDataTest, ModuleLifecycleByWhatTheModuleOffers) {
       {"absent", false, 1, "", {}},
       {"start fails", true, 0, "", {"start", "unload"}},
       {"no start", true, 1, kStartVeyraName, {"unload"}},
-      {"no GetUA", true, 1, kGetUAName, {"start", "unload"}},
-      {"no FreeUABuff", true, 1, kFreeUABuffName, {"start", "unload"}},
+      // Started but not ready: the module's own threads run until it is stopped.
+      {"no GetUA", true, 1, kGetUAName, {"start", "stop", "unload"}},
+      {"no FreeUABuff", true, 1, kFreeUABuffName, {"start", "stop", "unload"}},
       {"no StopVeyra", true, 1, kStopVeyraName, {"start", "getua", "free buffer", "unload"}},
   };
   for (const Case& c : cases) {

@@ -29,6 +29,7 @@ TEST(UrlEncodeTest, ReservedAndNonAsciiBytesAreEscapedTheRestKept) {
       {L"tab\there\x7f", L"tab\there\x7f"},
       {L"\U0001F600", L"%f0%9f%98%80"},
       {L"", L""},
+      {std::wstring(L"a\0b", 3), L"a%00b"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(UrlEncode(c.input), c.expected) << c.expected;
 }
@@ -68,6 +69,21 @@ TEST(SignOnUrlTest, QueryCarriesEncodedValuesAndTheToken) {
                 Md5("a+b c1001key") +
                 L"&act=SignIn&time=1001&asker=Host&asker_version=1.2"
                 L"&defaulturl=a%2fb%3fc%3dd%20e&webpas=a%2bb%20c/sfx?=");
+}
+
+// An application name with query characters must neither cut the query nor add
+// values of its own; an ordinary one reads as before.
+TEST(SignOnUrlTest, TheAskerAndItsVersionAreEncoded) {
+  SignOnRequest request;
+  request.uid = L"u";
+  request.asker = L"Host#frag&act=Evil";
+  request.asker_version = L"1.0 beta&x=1";
+  const std::wstring url = BuildSignOnUrl(request);
+  EXPECT_NE(url.find(L"&asker=Host%23frag%26act%3dEvil&asker_version=1.0%20beta%26x%3d1&defaulturl="),
+            std::wstring::npos)
+      << url;
+  EXPECT_EQ(url.find(L'#'), std::wstring::npos);
+  EXPECT_EQ(url.find(L"act=Evil"), std::wstring::npos);
 }
 
 TEST(SignOnUrlTest, WithoutTimeOrCredentialsTheQueryStaysWellFormed) {

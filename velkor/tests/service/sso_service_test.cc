@@ -53,7 +53,7 @@ TEST_F(SsoServiceTest, SignInSignsWithTheSharedServerTimeAndTheStoredCredentials
   const std::wstring url = SignIn(sso_.get(), L"http://127.0.0.1/next page");
   EXPECT_EQ(url, SdkConfig::Get().GetValue(SdkConfig::kAutoLogin) + L"&uid=u%2b1&token=" +
                      base::UTF8ToWide(base::MD5String("u+11001sign-key")) +
-                     L"&act=SignIn&time=1001&asker=Host App&asker_version=3.2.1"
+                     L"&act=SignIn&time=1001&asker=Host%20App&asker_version=3.2.1"
                      L"&defaulturl=http%3a%2f%2f127.0.0.1%2fnext%20page&webpas=u%2b1-pass");
   EXPECT_EQ(SignIn(sso_.get(), L"http://127.0.0.1/next page"), url) << "same second, same URL";
 

@@ -73,19 +73,31 @@ TEST_F(SecondFactorTest, ARefusalOfAnotherTypeEndsTheLogin) {
   EXPECT_TRUE(channel_test::Eventually([&] { return CallCount("ScSession/stop") == 1; }));
 }
 
+// Both queries are out before either answer comes back: each failure is read
+// as a failure of the last query sent, whatever its answer says.
 TEST_F(SecondFactorTest, FailedQueriesFollowTheLastQuerySent) {
   NeedSecondFactor(L"gina");
-  auth().DoSecuritySendCode();
-  Received fail = Next();
-  ASSERT_EQ(fail.type, "sendCodeFail");
-  EXPECT_EQ(fail.code, 3);
-  EXPECT_EQ(CallCount("ScSession/stop"), 0);
-
+  gateway_->SetFaults({"delay:LogonProxy/queryAuthData=150"});
   auth().DoSecurityMethod();
-  fail = Next();
-  ASSERT_EQ(fail.type, "authFail");
-  EXPECT_EQ(fail.code, 3);
+  auth().DoSecuritySendCode();
+  for (int answer = 0; answer < 2; ++answer) {
+    const Received fail = Next();
+    EXPECT_EQ(fail.type, "sendCodeFail") << answer;
+    EXPECT_EQ(fail.code, 3);
+  }
+  EXPECT_EQ(Settle(100ms), 0u);
+  EXPECT_EQ(CallCount("ScSession/stop"), 0) << "a failed code request keeps the login";
+
+  auth().DoSecuritySendCode();
+  auth().DoSecurityMethod();
+  for (int answer = 0; answer < 2; ++answer) {
+    const Received fail = Next();
+    EXPECT_EQ(fail.type, "authFail") << answer;
+    EXPECT_EQ(fail.code, 3);
+  }
   EXPECT_TRUE(channel_test::Eventually([&] { return CallCount("ScSession/stop") == 1; }));
+  EXPECT_EQ(Settle(100ms), 0u);
+  EXPECT_EQ(CallCount("ScSession/stop"), 1) << "the first failure ended the login; the second only reports";
 }
 
 class WebTokenTest : public AuthTest {

@@ -30,6 +30,16 @@ std::wstring SdkConfig::GetValue(const std::wstring& key) {
   return values_[key];
 }
 
+SdkConfig::ChannelEndpoints SdkConfig::GetChannelEndpoints() {
+  int32_t environment = SdkDelegateHolder::Get().GetEnvironment();
+  base::AutoLock guard(lock_);
+  Rebuild(static_cast<uint32_t>(environment));
+  ChannelEndpoints endpoints;
+  endpoints.allot_url = values_[kNexaAllot];
+  if (!addresses_.empty()) endpoints.default_server = addresses_.front();
+  return endpoints;
+}
+
 std::vector<std::wstring> SdkConfig::GetAddresses() {
   base::AutoLock guard(lock_);
   return addresses_;

@@ -33,6 +33,15 @@ class SdkConfig {
   // empty before the first GetValue.
   std::vector<std::wstring> GetAddresses();
 
+  // What the channel is started with, both of one environment: another
+  // thread's GetValue between two separate reads could switch the tables.
+  struct ChannelEndpoints {
+    std::wstring allot_url;       // the address service; empty for a fixed gateway
+    std::wstring default_server;  // the first gateway address, or empty
+  };
+  // Rebuilds the tables as GetValue does and reads both under the one lock.
+  ChannelEndpoints GetChannelEndpoints();
+
  private:
   // 0 test, 1 production with a fixed gateway, anything else production with
   // the address service (compared unsigned, so negative numbers too).

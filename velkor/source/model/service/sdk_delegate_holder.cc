@@ -8,9 +8,9 @@ base::LazyInstance<SdkDelegateHolder> g_holder;
 
 // The delegate's answer, or `fallback` when there is no delegate.
 template <typename Result>
-Result Ask(uauth::ISDKDelegate* delegate, Result (uauth::ISDKDelegate::*question)(),
-           Result fallback) {
-  return delegate ? (delegate->*question)() : fallback;
+Result Ask(const scoped_refptr<uauth::ISDKDelegate>& delegate,
+           Result (uauth::ISDKDelegate::*question)(), Result fallback) {
+  return delegate ? (delegate.get()->*question)() : fallback;
 }
 
 }  // namespace
@@ -20,9 +20,18 @@ SdkDelegateHolder& SdkDelegateHolder::Get() { return g_holder.Get(); }
 SdkDelegateHolder::~SdkDelegateHolder() { Set(nullptr); }
 
 void SdkDelegateHolder::Set(uauth::ISDKDelegate* delegate) {
-  if (delegate) delegate->AddRef();
-  uauth::ISDKDelegate* previous = delegate_.exchange(delegate, std::memory_order_acq_rel);
-  if (previous) previous->Release();
+  scoped_refptr<uauth::ISDKDelegate> previous(delegate);
+  {
+    base::AutoLock guard(lock_);
+    std::swap(previous, delegate_);
+  }
+  // The previous one is released here, outside the lock: its Release is the
+  // host's code.
+}
+
+scoped_refptr<uauth::ISDKDelegate> SdkDelegateHolder::delegate() const {
+  base::AutoLock guard(lock_);
+  return delegate_;
 }
 
 std::wstring SdkDelegateHolder::GetAppName() const {
@@ -47,7 +56,7 @@ int32_t SdkDelegateHolder::GetEnvironment() const {
 
 SdkDelegateHolder::Proxy SdkDelegateHolder::GetProxy() const {
   Proxy proxy;
-  if (uauth::ISDKDelegate* current = delegate()) {
+  if (const scoped_refptr<uauth::ISDKDelegate> current = delegate()) {
     current->GetProxy(&proxy.type, &proxy.host, &proxy.port, &proxy.user, &proxy.password,
                       &proxy.unused);
   }

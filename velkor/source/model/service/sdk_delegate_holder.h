@@ -3,15 +3,21 @@
 #ifndef VELKOR_SOURCE_MODEL_SERVICE_SDK_DELEGATE_HOLDER_H_
 #define VELKOR_SOURCE_MODEL_SERVICE_SDK_DELEGATE_HOLDER_H_
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "base/file_path.h"
+#include "base/lock.h"
+#include "base/ref_counted.h"
 #include "uauth/sdk_service.h"
 
 // One process-wide instance (Get); destroyed, releasing the delegate, by the
 // base library's at-exit processing.
+//
+// Safe from any thread: every question holds its own reference to the delegate
+// for the length of the call, so a Set on the UI thread (or the at-exit
+// release) that drops the last other reference cannot free the delegate under
+// a login thread that is asking it.
 class SdkDelegateHolder {
  public:
   // The environment reported while there is no delegate: production.
@@ -30,10 +36,9 @@ class SdkDelegateHolder {
   SdkDelegateHolder& operator=(const SdkDelegateHolder&) = delete;
 
   // Takes a reference on `delegate` (may be null) and releases the previous one.
-  // Runs on the UI thread; must not race with readers on other threads.
   void Set(uauth::ISDKDelegate* delegate);
-  // The current delegate without a reference; null when there is none.
-  uauth::ISDKDelegate* delegate() const { return delegate_.load(std::memory_order_acquire); }
+  // The current delegate with a reference of the caller's; null when there is none.
+  scoped_refptr<uauth::ISDKDelegate> delegate() const;
 
   std::wstring GetAppName() const;
   std::wstring GetAppVersion() const;
@@ -45,7 +50,8 @@ class SdkDelegateHolder {
   Proxy GetProxy() const;
 
  private:
-  std::atomic<uauth::ISDKDelegate*> delegate_{nullptr};
+  mutable base::Lock lock_;
+  scoped_refptr<uauth::ISDKDelegate> delegate_;  // Guarded by lock_
 };
 
 #endif  // VELKOR_SOURCE_MODEL_SERVICE_SDK_DELEGATE_HOLDER_H_

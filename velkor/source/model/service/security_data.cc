@@ -13,9 +13,11 @@ base::LazyInstance<SecurityData> g_security_data;
 constexpr char kIdentifierPrefix[] = "NBADAPT";
 constexpr char kIdentifierSeparator[] = "-ID";
 
+// Empty when the module folder is unknown: a bare name would have the system
+// search its path and load whatever module of that name is planted there.
 base::FilePath DefaultModulePath() {
   base::FilePath folder;
-  base::PathService::Get(base::DIR_MODULE, &folder);
+  if (!base::PathService::Get(base::DIR_MODULE, &folder) || folder.empty()) return base::FilePath();
   return folder.Append(SecurityModuleFileName());
 }
 
@@ -46,7 +48,7 @@ SecurityData::SecurityData(SecurityModuleLoader& loader, const base::FilePath& m
 
 SecurityData::~SecurityData() {
   if (!module_) return;
-  if (ready_) {
+  if (started_) {
     if (auto stop = FindExport<StopVeyraFunc>(loader_, module_, kStopVeyraName)) stop();
   }
   loader_.Free(module_);
@@ -54,28 +56,50 @@ SecurityData::~SecurityData() {
 
 void SecurityData::LoadModule(const base::FilePath& path) {
   // A failure leaves the module not ready; it is neither reported nor retried.
+  if (path.empty()) return;
   module_ = loader_.Load(path);
   if (!module_) return;
   auto start = FindExport<StartVeyraFunc>(loader_, module_, kStartVeyraName);
   if (!start || start() == 0) return;
+  started_ = true;
   get_ua_ = FindExport<GetUAFunc>(loader_, module_, kGetUAName);
   if (!get_ua_) return;
   free_ua_ = FindExport<FreeUABuffFunc>(loader_, module_, kFreeUABuffName);
   ready_ = free_ua_ != nullptr;
 }
 
-bool SecurityData::Update(const std::string& input) {
-  if (computed_ && input == last_input_) return true;
+DeviceEvidence SecurityData::Update(const std::string& input) {
+  base::AutoLock guard(lock_);
+  if (computed_ && input == last_input_) return evidence_;
   last_input_ = input;
-  adapter_digest_ = base::MD5String(AdapterIdentifierText(read_adapter_()));
-  machine_id_ = "DS" + base::MD5String(input + adapter_digest_);
+  evidence_.adapter_digest = base::MD5String(AdapterIdentifierText(read_adapter_()));
+  evidence_.machine_id = "DS" + base::MD5String(input + evidence_.adapter_digest);
   FetchUaData();
-  fields_.clear();
-  fields_["machineid"] = machine_id_;
-  fields_["mac"] = "MA" + adapter_digest_;
-  fields_["veyradata"] = "UA" + ua_data_;
+  evidence_.fields = {{"machineid", evidence_.machine_id},
+                      {"mac", "MA" + evidence_.adapter_digest},
+                      {"veyradata", "UA" + evidence_.ua_data}};
   computed_ = true;
-  return true;
+  return evidence_;
+}
+
+std::string SecurityData::GetMachineId() const {
+  base::AutoLock guard(lock_);
+  return evidence_.machine_id;
+}
+
+std::string SecurityData::GetAdapterDigest() const {
+  base::AutoLock guard(lock_);
+  return evidence_.adapter_digest;
+}
+
+std::string SecurityData::GetUaData() const {
+  base::AutoLock guard(lock_);
+  return evidence_.ua_data;
+}
+
+std::map<std::string, std::string> SecurityData::GetFields() const {
+  base::AutoLock guard(lock_);
+  return evidence_.fields;
 }
 
 void SecurityData::FetchUaData() {
@@ -86,9 +110,9 @@ void SecurityData::FetchUaData() {
   // The module's answer is outside input: a null buffer or a negative length
   // gives no data instead of a wild read.
   if (buffer && length > 0) {
-    ua_data_.assign(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
+    evidence_.ua_data.assign(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
   } else {
-    ua_data_.clear();
+    evidence_.ua_data.clear();
   }
   if (buffer && free_ua_) free_ua_(buffer);
 }

@@ -2,9 +2,8 @@
 // address and the user id, a digest of the adapter address, and the opaque
 // blob of the security-data module, which this object loads and unloads.
 //
-//   SecurityData& security = SecurityData::Get();
-//   security.Update(base::WideToUTF8(uid));
-//   for (const auto& [key, value] : security.GetFields()) request.Set(key, value);
+//   const DeviceEvidence device = SecurityData::Get().Update(base::WideToUTF8(uid));
+//   for (const auto& [key, value] : device.fields) request.Set(key, value);
 #ifndef VELKOR_SOURCE_MODEL_SERVICE_SECURITY_DATA_H_
 #define VELKOR_SOURCE_MODEL_SERVICE_SECURITY_DATA_H_
 
@@ -14,11 +13,23 @@
 
 #include "adapter_address.h"
 #include "base/file_path.h"
+#include "base/lock.h"
 #include "security_module_loader.h"
 #include "veyra_exports.h"
 
-// All calls come from the login thread; only the creation of the process-wide
-// instance is safe against racing first uses.
+// The values computed for one input.
+struct DeviceEvidence {
+  std::string machine_id;
+  std::string adapter_digest;
+  std::string ua_data;
+  // "machineid", "mac" and "veyradata" for the login request.
+  std::map<std::string, std::string> fields;
+};
+
+// Safe from any thread: every service object has a login thread of its own and
+// all of them share the process-wide instance, so computing and reading happen
+// under one lock, and Update hands back the values of its own input even when
+// another login updates for another input right after.
 class SecurityData {
  public:
   using AdapterReader = std::optional<AdapterAddress> (*)();
@@ -37,32 +48,32 @@ class SecurityData {
   SecurityData& operator=(const SecurityData&) = delete;
 
   // Recomputes every value for `input` (the UTF-8 user id), unless the last
-  // computation was for the same input. Always true.
-  bool Update(const std::string& input);
+  // computation was for the same input, and returns them.
+  DeviceEvidence Update(const std::string& input);
 
-  // As last computed; empty before the first Update.
-  std::string GetMachineId() const { return machine_id_; }
-  std::string GetAdapterDigest() const { return adapter_digest_; }
-  std::string GetUaData() const { return ua_data_; }
-  // "machineid", "mac" and "veyradata" for the login request.
-  std::map<std::string, std::string> GetFields() const { return fields_; }
+  // As last computed, by whichever login; empty before the first Update.
+  std::string GetMachineId() const;
+  std::string GetAdapterDigest() const;
+  std::string GetUaData() const;
+  std::map<std::string, std::string> GetFields() const;
 
  private:
   void LoadModule(const base::FilePath& path);
-  void FetchUaData();
+  void FetchUaData();  // Needs lock_
 
   SecurityModuleLoader& loader_;
   const AdapterReader read_adapter_;
   void* module_ = nullptr;
   GetUAFunc get_ua_ = nullptr;
   FreeUABuffFunc free_ua_ = nullptr;
+  // The module is started apart from ready: a started module is stopped before
+  // it is unloaded even when an export it needs is missing.
+  bool started_ = false;
   bool ready_ = false;
-  bool computed_ = false;
-  std::string last_input_;
-  std::string machine_id_;
-  std::string adapter_digest_;
-  std::string ua_data_;
-  std::map<std::string, std::string> fields_;
+  mutable base::Lock lock_;
+  bool computed_ = false;       // Guarded by lock_
+  std::string last_input_;      // Guarded by lock_
+  DeviceEvidence evidence_;     // Guarded by lock_
 };
 
 // The 22-character text that the adapter digest is taken over; empty when

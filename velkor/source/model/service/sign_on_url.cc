@@ -29,7 +29,7 @@ std::wstring BuildSignOnUrl(const SignOnRequest& request) {
       base::MD5String(base::WideToUTF8(request.uid + time + request.sign_key)));
   std::wstring uid = UrlEncode(request.uid);
   return WithQuerySeparator(request.base_url) + L"uid=" + uid + L"&token=" + token +
-         L"&act=SignIn&time=" + time + L"&asker=" + request.asker +
-         L"&asker_version=" + request.asker_version + L"&defaulturl=" +
+         L"&act=SignIn&time=" + time + L"&asker=" + UrlEncode(request.asker) +
+         L"&asker_version=" + UrlEncode(request.asker_version) + L"&defaulturl=" +
          UrlEncode(request.default_url) + L"&webpas=" + uid + request.web_pass_suffix;
 }

@@ -6,8 +6,9 @@ namespace {
 
 constexpr std::string_view kReserved = " \"#%&+/:<=>?[\\]^`{|}";
 
+// NUL too: a host that reads the result as a C string would lose the rest.
 bool NeedsEscape(unsigned char byte) {
-  return byte >= 0x80 || kReserved.find(static_cast<char>(byte)) != std::string_view::npos;
+  return byte == 0x00 || byte >= 0x80 || kReserved.find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
 }  // namespace

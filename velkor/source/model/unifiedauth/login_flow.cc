@@ -71,7 +71,6 @@ void CUnifiedAuthService::DoAuthTask(const std::wstring& uid, const std::wstring
            L" currState = %d, uid = %ls, token length = %d, tokenType = %d.", GetState(), uid.c_str(),
            static_cast<int>(token.size()), static_cast<int>(tokenType));
   Close();
-  ++loginGeneration_;
   uid_ = logon::Utf8UpToNul(uid);
   token_ = logon::Utf8UpToNul(token);
   checkCode_ = logon::Utf8UpToNul(checkCode);
@@ -89,8 +88,7 @@ bool CUnifiedAuthService::DoNothing() {
 
 bool CUnifiedAuthService::DoConnect() {
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoConnect", 322, L"currState = %d.", GetState());
-  SdkConfig& config = SdkConfig::Get();
-  const std::wstring allotUrl = config.GetValue(SdkConfig::kNexaAllot);
+  const SdkConfig::ChannelEndpoints endpoints = SdkConfig::Get().GetChannelEndpoints();
   SdkDelegateHolder& delegate = SdkDelegateHolder::Get();
   const base::FilePath dataDir = delegate.GetDataDir().Append(L"common");
   if (!base::DirectoryExists(dataDir)) file_util::CreateDirectoryW(dataDir);
@@ -102,17 +100,20 @@ bool CUnifiedAuthService::DoConnect() {
   proxy.user = hostProxy.user;
   proxy.password = hostProxy.password;
   proxy.unused = hostProxy.unused;
-  const std::vector<std::wstring> addresses = config.GetAddresses();
-  const std::wstring defaultServer = addresses.empty() ? std::wstring() : addresses.front();
   // A channel that is already up answers at once with CS_CONNECTED.
-  channel_->Start(proxy, allotUrl, dataDir.value(), defaultServer);
+  channel_->Start(proxy, endpoints.allot_url, dataDir.value(), endpoints.default_server);
   return true;
 }
 
 bool CUnifiedAuthService::DoVConnect() {
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoVConnect", 345, L"currState = %d.", GetState());
-  channel_->CreateVConn(sessionId_, std::string(), appName_, uid_);
+  // While an ended login's open is outstanding, this one is sent when that is reported.
+  if (turns_.BeginOpen()) SendOpen();
   return true;
+}
+
+void CUnifiedAuthService::SendOpen() {
+  channel_->CreateVConn(sessionId_, std::string(), appName_, uid_);
 }
 
 bool CUnifiedAuthService::DoAuthImpl() {
@@ -130,9 +131,8 @@ bool CUnifiedAuthService::DoAuthImpl() {
                            {"checkcode_code", checkCode_}};
   }
   login.clientType = kClientType;
-  SecurityData& security = SecurityData::Get();
-  security.Update(uid_);
-  login.deviceInfo = security.GetFields();
+  device_ = SecurityData::Get().Update(uid_);
+  login.deviceInfo = device_.fields;
   login.deviceInfo["umid"] = "UD" + base::WideToUTF8(SdkDelegateHolder::Get().GetUmid());
   SendLogonRequest(kRpcLogin, logon::PackRequest(std::move(login), logon::kRouteByUid));
   return true;
@@ -165,50 +165,55 @@ bool CUnifiedAuthService::DoDisconnect() {
   return true;
 }
 
-void CUnifiedAuthService::HandleAuthPacket(const std::string& body) {
+void CUnifiedAuthService::HandleAuthPacket(const std::string& body, bool current) {
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::HandleAuthPacket", 457, L"currState = %d.",
            GetState());
   logon::LogonResponse<logon::LoginRsp> response;
   if (response.UnpackData(body) != codec::PACK_OK) {
-    ProcessEvent(EV_RSP_ERROR);
+    if (current) ProcessEvent(EV_RSP_ERROR);
     AUTH_LOG(logging::LOG_ERROR, L"CUnifiedAuthService::HandleAuthPacket", 463, L"unpack error.");
     return;
   }
   const logon::LoginRsp& answer = response.body;
   if (answer.retcode == 0) {
-    ProcessEvent(EV_LOGIN_OK);
-    lastLogin_ = answer;
-    UpdateServerTime();
-    ModelAuthOkParam ok = AuthOkFromLastLogin(answer.tokens);
-    SecurityData& security = SecurityData::Get();
-    ok.machineId = base::UTF8ToWide(security.GetMachineId());
-    ok.adapterDigest = base::UTF8ToWide(security.GetAdapterDigest());
-    ok.uaData = base::UTF8ToWide(security.GetUaData());
+    if (current) {
+      ProcessEvent(EV_LOGIN_OK);
+      lastLogin_ = answer;
+    }
+    UpdateServerTime(answer.serverTime);
+    ModelAuthOkParam ok = AuthOkFrom(answer, answer.tokens);
+    ok.machineId = base::UTF8ToWide(device_.machine_id);
+    ok.adapterDigest = base::UTF8ToWide(device_.adapter_digest);
+    ok.uaData = base::UTF8ToWide(device_.ua_data);
     Notify(authOk, std::move(ok));
-    if (!keepForToken_ && !keepConnection_) Close();
+    if (current && !keepForToken_ && !keepConnection_) Close();
     AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::HandleAuthPacket", 498, L"login ok.");
   } else if (answer.retcode == kResultNeedCheckCode) {
-    ProcessEvent(EV_NEED_CHECK_CODE);
+    if (current) ProcessEvent(EV_NEED_CHECK_CODE);
     const std::string sessionId = ExtraValue(answer, "checkcode_sessionid");
     ModelNeedCheckCodeParam needCode;
     needCode.checkCodeUrl =
         base::UTF8ToWide(ExtraValue(answer, "checkcode_url")) + L"=" + base::UTF8ToWide(sessionId);
+    // Kept from a late answer too: the host answers the check code it was shown last.
     checkCodeSessionId_ = sessionId;
     Notify(needCheckCode, std::move(needCode));
   } else if (answer.retcode == kResultNeed2ndAuth) {
-    ProcessEvent(EV_NEED_2ND_AUTH);
+    if (current) {
+      ProcessEvent(EV_NEED_2ND_AUTH);
+      lastLogin_ = answer;
+    }
     ModelNeed2ndAuthParam need2nd;
     need2nd.shortUid = logon::ShortUid(answer.uid);
     need2nd.userId = base::UTF8ToWide(answer.userId);
     need2nd.verifyHint = base::UTF8ToWide(answer.verifyHint);
     need2nd.serverTime = answer.serverTime;
-    lastLogin_ = answer;
     Notify(need2ndAuth, std::move(need2nd));
     AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::HandleAuthPacket", 525,
              L"login need 2nd auth retcode = %d.", static_cast<int>(answer.retcode));
   } else {
     // Refused: the report returns the state to ST_IDLE; no event is fed.
-    ReportAuthFail(static_cast<int32_t>(answer.retcode), base::UTF8ToWide(ExtraValue(answer, "errmsg")));
+    ReportRefusal(static_cast<int32_t>(answer.retcode), base::UTF8ToWide(ExtraValue(answer, "errmsg")),
+                  current);
     AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::HandleAuthPacket", 531,
              L"login error retcode = %d.", static_cast<int>(answer.retcode));
   }

@@ -40,10 +40,10 @@ void CUnifiedAuthService::SendAuthDataQuery(AuthDataKind kind, const char* type,
   SendLogonRequest(kRpcQueryAuthData, logon::PackRequest(std::move(query)));
 }
 
-void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body) {
+void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body, bool current) {
   logon::LogonResponse<logon::Login2Rsp> response;
   if (response.UnpackData(body) != codec::PACK_OK) {
-    ProcessEvent(EV_RSP_ERROR);
+    if (current) ProcessEvent(EV_RSP_ERROR);
     AUTH_LOG(logging::LOG_ERROR, L"CUnifiedAuthService::HandleSecurityLoginPacket", 557,
              L" unpackData error.");
     return;
@@ -64,23 +64,23 @@ void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body) {
       fail.code = code;
       Notify(codeVerifyFail, std::move(fail));
     } else {
-      ReportAuthFail(code, std::wstring());
+      ReportRefusal(code, std::wstring(), current);
     }
     AUTH_LOG(logging::LOG_ERROR, L"CUnifiedAuthService::HandleSecurityLoginPacket", 606,
              L"HandleSecurityLoginPacket login fail,errcode:%x", result);
     return;
   }
-  ProcessEvent(EV_SECURITY_LOGIN_OK);
-  UpdateServerTime();
+  if (current) ProcessEvent(EV_SECURITY_LOGIN_OK);
+  UpdateServerTime(lastLogin_.serverTime);
   // The device fields belong to the first step only.
-  Notify(authOk, AuthOkFromLastLogin(response.body.tokens));
+  Notify(authOk, AuthOkFrom(lastLogin_, response.body.tokens));
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::HandleSecurityLoginPacket", 585, L"login ok.");
 }
 
-void CUnifiedAuthService::HandleSecurityMethodPacket(const std::string& body) {
+void CUnifiedAuthService::HandleSecurityMethodPacket(const std::string& body, bool current) {
   logon::LogonResponse<logon::AuthDataRsp> response;
   if (response.UnpackData(body) != codec::PACK_OK) {
-    ProcessEvent(EV_RSP_ERROR);
+    if (current) ProcessEvent(EV_RSP_ERROR);
     AUTH_LOG(logging::LOG_ERROR, L"CUnifiedAuthService::HandleSecurityMethodPacket", 618,
              L"unpackData error.");
     return;
@@ -96,7 +96,7 @@ void CUnifiedAuthService::HandleSecurityMethodPacket(const std::string& body) {
       fail.code = code;
       Notify(sendCodeFail, std::move(fail));
     } else {
-      ReportAuthFail(code, std::wstring());
+      ReportRefusal(code, std::wstring(), current);
     }
     AUTH_LOG(logging::LOG_ERROR, L"CUnifiedAuthService::HandleSecurityMethodPacket", 656,
              L"HandleSecurityMethodPacket error, retcode:%x", answer.retcode);

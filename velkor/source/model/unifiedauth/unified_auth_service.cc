@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "auth_dependencies.h"
@@ -44,7 +45,12 @@ bool CUnifiedAuthService::InternalRelease() {
   // worker finishes its current task meanwhile, so the join there is short.
   InternalAddRef();
   uauth::IUnifiedAuthService* self = this;
-  std::thread([self] { self->Release(); }).detach();
+  try {
+    std::thread([self] { self->Release(); }).detach();
+  } catch (const std::system_error&) {
+    // No thread to hand it to: the object stays, rather than an exception
+    // leaving Release or the thread joining itself.
+  }
   return true;
 }
 
@@ -110,12 +116,12 @@ void CUnifiedAuthService::OnVConnectStatus(nexalib::CONNECT_STATE state, const s
                base::Bind(&CUnifiedAuthService::OnVConnectStatusTask, this, state));
 }
 
-void CUnifiedAuthService::OnSendCallback(uint32_t generation, nexalib::SEND_STATE state,
+void CUnifiedAuthService::OnSendCallback(uint32_t login, nexalib::SEND_STATE state,
                                          const std::string& _interface, const std::string& _method,
                                          const std::string& body, const nexalib::ReqInfo& /*info*/) {
   PostToWorker("CUnifiedAuthService::OnSendCallback",
                base::Bind(&CUnifiedAuthService::OnSendCallbackTask, this, state, _interface, _method,
-                          body, generation));
+                          body, login));
 }
 
 void CUnifiedAuthService::InitializeTask(bool keepConnection, bool keepForToken) {
@@ -130,13 +136,13 @@ void CUnifiedAuthService::InitializeTask(bool keepConnection, bool keepForToken)
   channel_->GetSessionId(base::WideToUTF8(name), &sessionId_);
   channel_->AddListener(this, sessionId_);
   BuildTransitionTable();
-  ResetState();
+  EndLogin();
 }
 
 void CUnifiedAuthService::UnInitTask() {
   keepConnection_ = false;
   keepForToken_ = false;
-  ResetState();
+  EndLogin();
   channel_->Stop();
 }
 
@@ -167,17 +173,21 @@ void CUnifiedAuthService::OnVConnectStatusTask(nexalib::CONNECT_STATE state) {
     case nexalib::CS_DISCONNECTED:
       ProcessEvent(uauth::EV_VCONN_ERROR);
       break;
-    // Answers to opening the virtual connection. Outside ST_VCONNECTING they
-    // belong to the open request of an abandoned login (a time-out arrives up to
-    // the channel's control limit later) and must not end the current one.
+    // Answers to opening the virtual connection; one of an ended login (a
+    // time-out arrives up to the channel's control limit later) must not move
+    // the current one.
     case nexalib::CS_CONNECTED:
-      if (GetState() == uauth::ST_VCONNECTING) ProcessEvent(uauth::EV_VCONNECTED);
-      break;
     case nexalib::CS_FAILED:
-      if (GetState() == uauth::ST_VCONNECTING) ProcessEvent(uauth::EV_VCONN_ERROR);
-      break;
     case nexalib::CS_TIMEOUT:
-      if (GetState() == uauth::ST_VCONNECTING) ProcessEvent(uauth::EV_TIMEOUT);
+      if (!turns_.TakeOpenReport()) {
+        // The open of an ended login; a login that waited for it opens now.
+        if (GetState() == uauth::ST_VCONNECTING && turns_.BeginOpen()) SendOpen();
+        break;
+      }
+      if (GetState() != uauth::ST_VCONNECTING) break;
+      ProcessEvent(state == nexalib::CS_CONNECTED ? uauth::EV_VCONNECTED
+                   : state == nexalib::CS_FAILED  ? uauth::EV_VCONN_ERROR
+                                                  : uauth::EV_TIMEOUT);
       break;
     case nexalib::CS_CLOSED_BY_SERVER:
       HandleStopedByServer();
@@ -194,60 +204,69 @@ void CUnifiedAuthService::HandleStopedByServer() {
 
 void CUnifiedAuthService::OnSendCallbackTask(nexalib::SEND_STATE state, const std::string& _interface,
                                              const std::string& _method, const std::string& body,
-                                             uint32_t generation) {
+                                             uint32_t login) {
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::OnSendCallbackTask", 274, L"currState = %d.",
            GetState());
+  const bool current = turns_.IsCurrent(login);
   if (state != nexalib::SEND_OK) {
-    // A request of an abandoned login that fails late says nothing about the
+    // A request of an ended login that fails late says nothing about the
     // login under way.
-    if (generation != loginGeneration_) return;
-    ProcessEvent(state == nexalib::SEND_TIMEOUT ? uauth::EV_TIMEOUT : uauth::EV_RSP_ERROR);
+    if (current) ProcessEvent(state == nexalib::SEND_TIMEOUT ? uauth::EV_TIMEOUT : uauth::EV_RSP_ERROR);
     return;
   }
-  // Answers are handled whatever the state: a late answer still gets its record.
   if (IsLogonCall(kRpcLogin, _interface, _method)) {
-    HandleAuthPacket(body);
+    HandleAuthPacket(body, current);
   } else if (IsLogonCall(kRpcLogin2, _interface, _method)) {
-    HandleSecurityLoginPacket(body);
+    HandleSecurityLoginPacket(body, current);
   } else if (IsLogonCall(kRpcQueryAuthData, _interface, _method)) {
-    HandleSecurityMethodPacket(body);
+    HandleSecurityMethodPacket(body, current);
   } else if (IsLogonCall(kRpcGetVendomoTokenByBizToken, _interface, _method)) {
-    HandleGetTokenPacket(body);
+    HandleGetTokenPacket(body, current);
   }
 }
 
 void CUnifiedAuthService::SendLogonRequest(const RpcName& call, const std::string& payload) {
   channel_->AsynSend(sessionId_, call.interface_name, call.method, payload,
-                     base::Bind(&CUnifiedAuthService::OnSendCallback, this, loginGeneration_),
+                     base::Bind(&CUnifiedAuthService::OnSendCallback, this, turns_.current()),
                      requestTimeoutSeconds_);
+}
+
+void CUnifiedAuthService::EndLogin() {
+  ResetState();
+  turns_.End();
 }
 
 void CUnifiedAuthService::Close() {
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::Close", 447, L"currState = %d.", GetState());
-  ResetState();
+  EndLogin();
   // Before Initialize there is no virtual connection to close.
   if (sessionId_ != 0) channel_->DestroyVConn(sessionId_);
 }
 
 void CUnifiedAuthService::ReportAuthFail(int32_t code, const std::wstring& message) {
-  Close();
+  ReportRefusal(code, message, true);
+}
+
+void CUnifiedAuthService::ReportRefusal(int32_t code, const std::wstring& message, bool current) {
+  if (current) Close();
   uauth::ModelAuthFailParam fail;
   fail.code = code;
   fail.message = message;
   Notify(authFail, fail);
 }
 
-uauth::ModelAuthOkParam CUnifiedAuthService::AuthOkFromLastLogin(const logon::TokenMap& tokens) const {
+uauth::ModelAuthOkParam CUnifiedAuthService::AuthOkFrom(const logon::LoginRsp& login,
+                                                        const logon::TokenMap& tokens) {
   uauth::ModelAuthOkParam ok;
-  ok.shortUid = logon::ShortUid(lastLogin_.uid);
-  ok.userId = base::UTF8ToWide(lastLogin_.userId);
+  ok.shortUid = logon::ShortUid(login.uid);
+  ok.userId = base::UTF8ToWide(login.userId);
   ok.loginToken = base::UTF8ToWide(logon::LoginTokenOf(tokens));
-  ok.serverTime = lastLogin_.serverTime;
+  ok.serverTime = login.serverTime;
   return ok;
 }
 
-void CUnifiedAuthService::UpdateServerTime() const {
+void CUnifiedAuthService::UpdateServerTime(int64_t serverTime) {
   scoped_refptr<uauth::ITimeService> time;
   GetRegistryInstance(uauth::kTimeServiceClassId, uauth::kTimeServiceInterfaceId, &time);
-  if (time) time->SetServerTime(lastLogin_.serverTime);
+  if (time) time->SetServerTime(serverTime);
 }

@@ -22,6 +22,7 @@
 #include "base/ref_counted.h"
 #include "auth_dependencies.h"
 #include "base/thread.h"
+#include "login_turns.h"
 #include "logon_records.h"
 #include "nexa/state_machine.h"
 #include "nexalib/nexa_channel.h"
@@ -29,6 +30,7 @@
 #include "nexalib/req_info.h"
 #include "rpc_names.h"
 #include "sdk_task_pool_group.h"
+#include "security_data.h"
 #include "subscriber_delivery.h"
 #include "uauth/unified_auth_service.h"
 #include "zeph_object.h"
@@ -97,11 +99,11 @@ class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafe
   void OnConnectStatusTask(nexalib::CONNECT_STATE state);
   void OnVConnectStatusTask(nexalib::CONNECT_STATE state);
   void OnSendCallbackTask(nexalib::SEND_STATE state, const std::string& _interface,
-                          const std::string& _method, const std::string& body, uint32_t generation);
+                          const std::string& _method, const std::string& body, uint32_t login);
 
   // Completion of every request (channel thread): posts OnSendCallbackTask.
-  // `generation` is the login the request was sent for.
-  void OnSendCallback(uint32_t generation, nexalib::SEND_STATE state, const std::string& _interface,
+  // `login` is the login the request was sent for.
+  void OnSendCallback(uint32_t login, nexalib::SEND_STATE state, const std::string& _interface,
                       const std::string& _method, const std::string& body,
                       const nexalib::ReqInfo& info);
 
@@ -110,29 +112,38 @@ class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafe
   bool DoNothing();
   bool DoConnect();
   bool DoVConnect();
+  // Asks the channel to open the virtual connection for the current login.
+  void SendOpen();
   bool DoAuthImpl();
   bool DoConnError();
   bool DoConnectTimeOut();
   bool DoRspError();
   bool DoDisconnect();
 
-  // Answer handlers, dispatched by the answer's names.
-  void HandleAuthPacket(const std::string& body);
-  void HandleSecurityLoginPacket(const std::string& body);
-  void HandleSecurityMethodPacket(const std::string& body);
-  void HandleGetTokenPacket(const std::string& body);
+  // Answer handlers, dispatched by the answer's names. `current` tells whether
+  // the answer belongs to the login under way (see LoginTurns); one that does
+  // not still delivers its record but leaves the state and the connection alone.
+  void HandleAuthPacket(const std::string& body, bool current);
+  void HandleSecurityLoginPacket(const std::string& body, bool current);
+  void HandleSecurityMethodPacket(const std::string& body, bool current);
+  void HandleGetTokenPacket(const std::string& body, bool current);
   void HandleStopedByServer();
 
-  // Closes the virtual connection and returns to ST_IDLE.
+  // Returns to ST_IDLE; the login under way, if any, ends.
+  void EndLogin();
+  // EndLogin(), then closes the virtual connection.
   void Close();
   // Close(), then ModelAuthFailParam {code, message}.
   void ReportAuthFail(int32_t code, const std::wstring& message);
+  // A refusal in an answer: ends the login it belongs to when that is the
+  // current one, and reports it either way.
+  void ReportRefusal(int32_t code, const std::wstring& message, bool current);
   // Sends one logon call on the virtual connection with the request time limit.
   void SendLogonRequest(const RpcName& call, const std::string& payload);
-  // The record for a successful login, from the stored login answer.
-  uauth::ModelAuthOkParam AuthOkFromLastLogin(const logon::TokenMap& tokens) const;
-  // Hands the server time of the stored login answer to the shared time service.
-  void UpdateServerTime() const;
+  // The record for a successful login to `login`'s account.
+  static uauth::ModelAuthOkParam AuthOkFrom(const logon::LoginRsp& login, const logon::TokenMap& tokens);
+  // Hands a login answer's server time to the shared time service.
+  static void UpdateServerTime(int64_t serverTime);
   // Queues `record` for the subscribers of `list` on the user-interface thread.
   template <typename P>
   void Notify(uauth::SubscriberList<P>& list, P record);
@@ -150,12 +161,11 @@ class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafe
   std::string checkCodeSessionId_;  // of the last check-code answer; never cleared
   bool keepConnection_ = false;
   bool keepForToken_ = false;
-  logon::LoginRsp lastLogin_;  // the last login answer with result 0 or 9
+  logon::LoginRsp lastLogin_;  // the current login's last answer with result 0 or 9
+  DeviceEvidence device_;      // sent with the last "login"
   int32_t securityLoginType_ = 0;
   int32_t authDataKind_ = AUTH_DATA_PRODUCTS;
-  // Counts DoAuth calls. A failed or timed-out request of an abandoned login
-  // must not end the login that replaced it.
-  uint32_t loginGeneration_ = 0;
+  LoginTurns turns_;
 
   base::Thread worker_;
 };

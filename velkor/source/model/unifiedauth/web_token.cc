@@ -4,7 +4,6 @@
 #include "base/strings.h"
 #include "logon_json.h"
 #include "registry_instance.h"
-#include "security_data.h"
 #include "uauth/sso_service.h"
 #include "unified_auth_service.h"
 
@@ -13,12 +12,12 @@ using namespace uauth;
 void CUnifiedAuthService::GetVendomoTokenTask(const std::wstring& bizToken) {
   logon::BizTokenReq exchange;
   exchange.uid = lastLogin_.uid;
-  exchange.machineId = SecurityData::Get().GetMachineId();
+  exchange.machineId = device_.machine_id;
   exchange.bizToken = logon::Utf8UpToNul(bizToken);
   SendLogonRequest(kRpcGetVendomoTokenByBizToken, logon::PackRequest(std::move(exchange)));
 }
 
-void CUnifiedAuthService::HandleGetTokenPacket(const std::string& body) {
+void CUnifiedAuthService::HandleGetTokenPacket(const std::string& body, bool current) {
   logon::LogonResponse<logon::BizTokenRsp> response;
   if (response.UnpackData(body) != codec::PACK_OK) {
     ModelVenDomoTokenFailParam fail;
@@ -45,5 +44,5 @@ void CUnifiedAuthService::HandleGetTokenPacket(const std::string& body) {
     if (signOn) signOn->SetSignOnInfo(base::UTF8ToWide(lastLogin_.uid), token.signKey, token.webPassSuffix);
     Notify(vendomoToken, std::move(token));
   }
-  if (!keepConnection_) Close();
+  if (current && !keepConnection_) Close();
 }
