@@ -15,7 +15,7 @@ cat "$output"
 expected=(
   '^\[ModelAuthOkParam\] shortUid="alice" userId="1001" '
   '^\[ModelVendomoTokenParam\] signKey=<13 characters> webPassSuffix="wp-alice"'
-  '^\[SignOnUrl\] http://127\.0\.0\.1/member/loginByIm\.do\?.*&uid=cnvantlealice&token=[0-9a-f]{32}&'
+  '^\[SignOnUrl\] url="http://127\.0\.0\.1/member/loginByIm\.do\?.*&uid=cnvantlealice&token=[0-9a-f]{32}&'
   '^\[ModelNeedCheckCodeParam\] checkCodeUrl=".*cc-carol"'
   '^\[ModelAuthOkParam\] shortUid="carol" userId="1003" '
   '^\[ModelNeed2ndAuthParam\] shortUid="dave" '
