@@ -1,42 +1,21 @@
-// Pack and unpack of a login-response-shaped record and of a small three-string record,
+// Pack and unpack of the login response record and of a small three-string record,
 // beside protobuf-lite serialising and parsing the same content in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "codec/pack_record.h"
+#include "logon_records.h"
 #include "same_content.pb.h"
 
 namespace {
 
-struct TokenEntry : codec::PackRecord<TokenEntry> {
-  int32_t entryType = 0;
-  std::string entryName;
-  std::string entryValue;
-  static constexpr auto Fields() {
-    return std::tuple{&TokenEntry::entryType, &TokenEntry::entryName, &TokenEntry::entryValue};
-  }
-};
-
-struct LoginRsp : codec::PackRecord<LoginRsp> {
-  uint32_t retcode = 0;
-  std::string userId, uid;
-  int64_t unused4 = 0, serverTime = 0, unused6 = 0;
-  std::string unused7, unused8, verifyHint, unused10, secondFactorToken;
-  std::map<uint64_t, TokenEntry> tokens;
-  std::map<std::string, std::string> extra;
-  static constexpr auto Fields() {
-    return std::tuple{&LoginRsp::retcode,    &LoginRsp::userId,  &LoginRsp::uid,
-                      &LoginRsp::unused4,    &LoginRsp::serverTime, &LoginRsp::unused6,
-                      &LoginRsp::unused7,    &LoginRsp::unused8, &LoginRsp::verifyHint,
-                      &LoginRsp::unused10,   &LoginRsp::secondFactorToken, &LoginRsp::tokens,
-                      &LoginRsp::extra};
-  }
-};
+using logon::LoginRsp;
+using logon::TokenEntry;
 
 struct ThreeStrings : codec::PackRecord<ThreeStrings> {
   std::string a, b, c;
