@@ -6,25 +6,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "codec/pack_stream.h"
 #include "frame_sink_check.h"
+#include "nexa/frame_builder.h"
 #include "nexa/frame_header.h"
-#include "net/compress.h"
 #include "net/crypto.h"
 
 namespace {
 
 const std::string kKey(16, '\x5A');
-
-std::string WithLengthPrefix(const std::string& plain, const std::string& deflated) {
-  std::string payload;
-  codec::PackStream writer;
-  writer.BindDestination(payload);
-  writer.PutVarint(plain.size());
-  payload.append(deflated);
-  return payload;
-}
 
 }  // namespace
 
@@ -36,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   nexalib::FrameHeader header;
   header.flags = nexalib::kFrameEncrypted | (mode & nexalib::kFrameCompressed);
-  std::string deflated;
-  if ((mode & 0x10) && net::Compress(plain, deflated, -1)) {
-    plain = WithLengthPrefix(plain, deflated);
-    header.flags |= nexalib::kFrameCompressed;
+  if (mode & 0x10) {
+    std::string compressed = nexalib::CompressedPayload(plain);
+    if (!compressed.empty()) {
+      plain = std::move(compressed);
+      header.flags |= nexalib::kFrameCompressed;
+    }
   }
   header.sum16 = nexalib::Sum16(plain);
   const std::string payload = net::AesEncode(kKey, plain);

@@ -6,11 +6,8 @@
 #include "net/crypto.h"
 
 namespace nexalib {
-namespace {
 
-// The varint of the plain length followed by the compressed bytes, or empty when
-// compression fails.
-std::string Compressed(const std::string& plain) {
+std::string CompressedPayload(const std::string& plain) {
   std::string deflated;
   if (!net::Compress(plain, deflated, -1)) return {};
   std::string payload;
@@ -22,15 +19,13 @@ std::string Compressed(const std::string& plain) {
   return payload;
 }
 
-}  // namespace
-
 std::string BuildFrame(int32_t sessionId, const std::string& plain, bool encrypt,
                        const std::string& sessionKey) {
   FrameHeader header;
   header.sessionId = sessionId;
 
   std::string compressed;
-  if (plain.size() > kCompressAbove) compressed = Compressed(plain);
+  if (plain.size() > kCompressAbove) compressed = CompressedPayload(plain);
   if (!compressed.empty()) header.flags |= kFrameCompressed;
   const std::string& unencrypted = compressed.empty() ? plain : compressed;
   header.sum16 = Sum16(unencrypted);

@@ -11,6 +11,10 @@ namespace nexalib {
 // Longer plain payloads are offered to compression; shorter ones never are.
 inline constexpr size_t kCompressAbove = 128;
 
+// The compressed form of a frame's plain payload: the varint of the plain length followed
+// by the compressed bytes. Empty when compression fails.
+[[nodiscard]] std::string CompressedPayload(const std::string& plain);
+
 // The frame carrying `plain` (packed envelope and body) on `sessionId`. A plain longer
 // than kCompressAbove is compressed, as the varint of its length followed by the
 // compressed bytes, even when that is not shorter; a failed compression sends it as it

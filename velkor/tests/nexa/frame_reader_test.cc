@@ -116,6 +116,16 @@ TEST_F(FrameReaderTest, DecryptsAndDecompresses) {
   EXPECT_EQ(received_, (std::vector<Message>{big, kPush, kRequest}));
 }
 
+// The builder compresses only above its limit, but a peer may compress anything: a
+// short compressed payload reads the same.
+TEST_F(FrameReaderTest, DecompressesAPayloadShorterThanTheBuildersLimit) {
+  const Message small{0, "LogonProxy", "login", kCallResponse, 5, "short"};
+  const std::string compressed = CompressedPayload(Plain(small));
+  ASSERT_FALSE(compressed.empty());
+  FeedOk(RawFrame(compressed, kFrameCompressed));
+  EXPECT_EQ(received_, (std::vector<Message>{small}));
+}
+
 TEST_F(FrameReaderTest, DeliversPlainFramesOnlyAsItsSettingAllows) {
   const Message exchanged{0, "NexaCore", "exchangeKey", kCallResponse, 0, "key"};
   const Message reconnected{0, "NexaCore", "reconnect", kCallResponse, 1, "ok"};
