@@ -1,5 +1,5 @@
-# kit_add_test(<name> SOURCES ... [LIBS ...] [SMOKE] [RESOURCE_LOCK lock]
-#              [ENVIRONMENT VAR=value ...] [TIMEOUT seconds])
+# kit_add_test(<name> SOURCES ... [LIBS ...] [SMOKE [SMOKE_CASES gtest-filter]]
+#              [RESOURCE_LOCK lock] [ENVIRONMENT VAR=value ...] [TIMEOUT seconds])
 #
 # One GoogleTest program. Natively every test case becomes its own ctest entry;
 # under Wine one entry per program, because every Wine start is costly.
@@ -9,6 +9,8 @@
 # start, and faults that Wine must handle kill the program), so there the win32
 # preset registers only the programs marked SMOKE, unless KIT_EMULATED_TESTS says
 # "all". Which case holds is found out at every configure, not fixed by a preset.
+# SMOKE_CASES narrows a smoke program to the cases named there when only smoke
+# programs run, for programs that start many Wine processes of their own.
 enable_testing()
 include(GoogleTest)
 
@@ -38,7 +40,7 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 function(kit_add_test name)
-  cmake_parse_arguments(T "SMOKE" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SMOKE" "SMOKE_CASES;RESOURCE_LOCK;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -59,7 +61,11 @@ function(kit_add_test name)
   endif()
 
   if(CMAKE_CROSSCOMPILING)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set(args --gtest_brief=1)
+    if(KIT_SMOKE_ONLY AND T_SMOKE_CASES)
+      list(APPEND args --gtest_filter=${T_SMOKE_CASES})
+    endif()
+    add_test(NAME ${name} COMMAND ${name} ${args})
     if(KIT_SMOKE_ONLY AND NOT T_SMOKE)
       list(APPEND props DISABLED TRUE)  # listed, so that callers may still set properties on it
     endif()
