@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/location.h"
 #include "base/thread.h"
 #include "base/ui_message_loop.h"
 #include "subscriber_delivery.h"
@@ -56,10 +55,7 @@ TEST_F(SubscriberDeliveryTest, ANonZeroTargetIsReachedThroughItsEventLoop) {
               ran_on = std::this_thread::get_id();
               EXPECT_EQ(r.code, 7);
               ran = true;
-              // Through the UI loop: a quit from here could come before the
-              // test's thread has entered the loop, and be lost.
-              base::GetUIMessageLoop()->PostTask(FROM_HERE,
-                                                 base::Closure([] { base::QuitUIMessageLoop(); }));
+              base::QuitUIMessageLoop();
             }),
             other.message_loop()->id());
   uauth::DeliverToSubscribers(list_, Fail(7));
