@@ -7,6 +7,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <mutex>
 
+#include "loop_thread_names.h"
 #include "thread_name.h"
 
 namespace base {
@@ -73,14 +74,21 @@ class Thread::Loop : public MessageLoop {
 
 Thread::Thread(const std::string& name) : name_(name) {}
 
-Thread::~Thread() { Stop(); }
+Thread::~Thread() {
+  Stop();
+  if (loop_) internal::ForgetLoopThread(loop_->id());
+}
 
 bool Thread::StartWithOptions(const Options&) {
   if (loop_) return false;
   loop_ = std::make_shared<Loop>();
   std::shared_ptr<Loop> loop = loop_;
   std::string name = name_;
-  thread_ = std::thread([loop, name] { loop->Run(name); });
+  internal::NameLoopThread(loop->id(), name);
+  thread_ = std::thread([loop, name] {
+    internal::NameCurrentThread(name);
+    loop->Run(name);
+  });
   return true;
 }
 

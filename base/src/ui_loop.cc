@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/ui_message_loop.h"
+#include "loop_thread_names.h"
 
 namespace base {
 namespace internal {
@@ -49,6 +50,7 @@ bool InitUIMessageLoop() {
   if (!loop) {
     loop = internal::UILoop::Create();
     internal::g_ui_loop.store(loop);
+    internal::NameLoopThread(loop->id(), "UI");
   }
   if (!loop->RunsTasksOnCurrentThread()) loop->Bind();
   return true;
