@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/thread_checks.h"
 #include "base/ui_message_loop.h"
 #include "loop_thread_names.h"
 
@@ -59,11 +60,17 @@ bool InitUIMessageLoop() {
 MessageLoop* GetUIMessageLoop() { return internal::g_ui_loop.load(); }
 
 void RunUIMessageLoop() {
-  if (internal::UILoop* loop = internal::g_ui_loop.load()) loop->Run();
+  internal::UILoop* loop = internal::g_ui_loop.load();
+  if (!loop) return;
+  DCHECK_RUNS_ON(loop);
+  loop->Run();
 }
 
 void RunUIMessageLoopUntilIdle() {
-  if (internal::UILoop* loop = internal::g_ui_loop.load()) loop->RunUntilIdle();
+  internal::UILoop* loop = internal::g_ui_loop.load();
+  if (!loop) return;
+  DCHECK_RUNS_ON(loop);
+  loop->RunUntilIdle();
 }
 
 void QuitUIMessageLoop() {

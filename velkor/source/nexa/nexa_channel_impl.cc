@@ -7,6 +7,7 @@
 #include "base/file_path.h"
 #include "base/file_util.h"
 #include "base/strings.h"
+#include "base/thread_checks.h"
 #include "base/time.h"
 #include "codec/pack_types.h"
 #include "nexa/control_records.h"
@@ -60,6 +61,7 @@ void CNexaChannelImpl::RemoveListener(int sessionId) {
 }
 
 void CNexaChannelImpl::InstallTable() {
+  DCHECK_RUNS_ON(message_loop());
   if (table_installed_) return;
   table_installed_ = true;
   SetInitialState(CH_IDLE);
@@ -95,11 +97,13 @@ void CNexaChannelImpl::InstallTable() {
 }
 
 void CNexaChannelImpl::Feed(ChannelEvent event) {
+  DCHECK_RUNS_ON(message_loop());
   ProcessEvent(event);
   published_state_.store(GetState(), std::memory_order_relaxed);
 }
 
 void CNexaChannelImpl::Reset() {
+  DCHECK_RUNS_ON(message_loop());
   ResetState();
   published_state_.store(GetState(), std::memory_order_relaxed);
 }
@@ -123,12 +127,14 @@ auto CNexaChannelImpl::LookupCompletion(Handler handler) {
 }
 
 void CNexaChannelImpl::CancelLookup() {
+  DCHECK_RUNS_ON(message_loop());
   lookup_.reset();
   ++lookup_id_;
 }
 
 void CNexaChannelImpl::Start(const NetProxy& proxy, const std::wstring& allotUrl,
                              const std::wstring& dataDir, const std::wstring& defaultServer) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::Start", L" curState = %d", GetState());
   InstallTable();
   switch (GetState()) {
@@ -157,6 +163,7 @@ void CNexaChannelImpl::Start(const NetProxy& proxy, const std::wstring& allotUrl
 }
 
 void CNexaChannelImpl::Stop() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::Stop", L" curState = %d", GetState());
   CancelLookup();
   if (connection_) connection_->Close();
@@ -164,6 +171,7 @@ void CNexaChannelImpl::Stop() {
 }
 
 bool CNexaChannelImpl::FetchAllotIps() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::FetchAllotIps", L" curState = %d", GetState());
   lookup_ = net::FetchUrlAsync(
       allot_url_, settings_.fetchTimeoutMs,
@@ -172,6 +180,7 @@ bool CNexaChannelImpl::FetchAllotIps() {
 }
 
 void CNexaChannelImpl::OnAllotFetched(int status, const std::string& body) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnAllotFetched", L" status = %d.", status);
   if (GetState() != CH_FETCHING) return;
   if (status == kHttpOk) ParseAllotIpsRsp(base::UTF8ToWide(body));
@@ -179,6 +188,7 @@ void CNexaChannelImpl::OnAllotFetched(int status, const std::string& body) {
 }
 
 void CNexaChannelImpl::ParseAllotIpsRsp(const std::wstring& text) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::ParseAllotIpsRsp", L" length = %d.",
            static_cast<int>(text.size()));
   addresses_.clear();
@@ -192,6 +202,7 @@ void CNexaChannelImpl::ParseAllotIpsRsp(const std::wstring& text) {
 }
 
 CNexaChannelImpl::NextAddress CNexaChannelImpl::SetNexaParam() {
+  DCHECK_RUNS_ON(message_loop());
   host_.clear();
   port_ = -1;
   if (addresses_.empty()) return NextAddress::kNone;
@@ -210,6 +221,7 @@ CNexaChannelImpl::NextAddress CNexaChannelImpl::SetNexaParam() {
 }
 
 CNexaChannelImpl::NextAddress CNexaChannelImpl::TakeUsableAddress() {
+  DCHECK_RUNS_ON(message_loop());
   // An entry whose port did not parse is passed over, however many follow each other.
   for (;;) {
     const NextAddress next = SetNexaParam();
@@ -218,6 +230,7 @@ CNexaChannelImpl::NextAddress CNexaChannelImpl::TakeUsableAddress() {
 }
 
 void CNexaChannelImpl::DomainToIPPorts(const std::wstring& domain) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DomainToIPPorts", L" strDomain = %ls.",
            domain.c_str());
   lookup_ = net::DomainToIpList(
@@ -226,6 +239,7 @@ void CNexaChannelImpl::DomainToIPPorts(const std::wstring& domain) {
 }
 
 void CNexaChannelImpl::OnResolved(const std::vector<std::string>& resolved) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnResolved", L" count = %d.",
            static_cast<int>(resolved.size()));
   if (GetState() != CH_CONNECTING) return;
@@ -237,6 +251,7 @@ void CNexaChannelImpl::OnResolved(const std::vector<std::string>& resolved) {
 }
 
 void CNexaChannelImpl::LoadServerList() {
+  DCHECK_RUNS_ON(message_loop());
   if (!load_saved_servers_) return;
   load_saved_servers_ = false;
   if (!default_server_.empty()) addresses_.push_back(default_server_);
@@ -247,6 +262,7 @@ void CNexaChannelImpl::LoadServerList() {
 }
 
 void CNexaChannelImpl::SaveServerList() {
+  DCHECK_RUNS_ON(message_loop());
   LoadServerList();
   const std::wstring current = JoinAddress(host_, port_);
   if (std::find(addresses_.begin(), addresses_.end(), current) == addresses_.end()) {
@@ -258,6 +274,7 @@ void CNexaChannelImpl::SaveServerList() {
 }
 
 bool CNexaChannelImpl::DoConnectNexa() {
+  DCHECK_RUNS_ON(message_loop());
   // An address that fails at once is passed over here rather than through another
   // EV_FAILURE, so that a long list of bad addresses does not nest one action per entry.
   for (;;) {
@@ -297,6 +314,7 @@ bool CNexaChannelImpl::DoConnectNexa() {
 }
 
 bool CNexaChannelImpl::DoExchangeKey() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DoExchangeKey", L" curState = %d", GetState());
   session_key_.clear();
   client_key_.clear();
@@ -322,6 +340,7 @@ bool CNexaChannelImpl::DoExchangeKey() {
 }
 
 void CNexaChannelImpl::HandleExchangeKey(const std::string& body) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::HandleExchangeKey", L" curState = %d",
            GetState());
   std::optional<SessionKeys> keys = ReadExchangeKeyRsp(body, client_key_);
@@ -337,6 +356,7 @@ void CNexaChannelImpl::HandleExchangeKey(const std::string& body) {
 }
 
 bool CNexaChannelImpl::DoFastReconnect() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DoFastReconnect", L" reconnectId = %d.",
            reconnect_id_);
   SetEncryption(false);
@@ -355,6 +375,7 @@ bool CNexaChannelImpl::DoFastReconnect() {
 }
 
 void CNexaChannelImpl::HandleFastReconnect(const std::string& body) {
+  DCHECK_RUNS_ON(message_loop());
   ResultCodeRsp response;
   const int unpacked = response.UnpackData(body);
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::HandleFastReconnect",
@@ -364,6 +385,7 @@ void CNexaChannelImpl::HandleFastReconnect(const std::string& body) {
 }
 
 bool CNexaChannelImpl::DoConnected() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DoConnected", L" curState = %d", GetState());
   SetEncryption(true);
   SaveServerList();
@@ -372,12 +394,14 @@ bool CNexaChannelImpl::DoConnected() {
 }
 
 bool CNexaChannelImpl::DoDisConnected() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DoDisConnected", L" curState = %d", GetState());
   NotifyConnectStatus(CS_DISCONNECTED);
   return true;
 }
 
 bool CNexaChannelImpl::DoConnectedFailed() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DoConnectedFailed", L" curState = %d",
            GetState());
   NotifyConnectStatus(CS_FAILED);
@@ -385,10 +409,12 @@ bool CNexaChannelImpl::DoConnectedFailed() {
 }
 
 void CNexaChannelImpl::NotifyConnectStatus(CONNECT_STATE state) {
+  DCHECK_RUNS_ON(message_loop());
   listeners_.ForEach([state](INexaListener& listener) { listener.OnConnectStatus(state, ""); });
 }
 
 void CNexaChannelImpl::HeartBeat() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::HeartBeat", L" curState = %d", GetState());
   int64_t delay = settings_.heartbeatIntervalMs;
   if (GetState() == CH_CONNECTED) {
@@ -408,6 +434,7 @@ void CNexaChannelImpl::HeartBeat() {
 }
 
 void CNexaChannelImpl::OnLinkFailure() {
+  DCHECK_RUNS_ON(message_loop());
   Feed(GetState() == CH_CONNECTED ? EV_LINK_LOST : EV_FAILURE);
 }
 
@@ -445,6 +472,7 @@ void CNexaChannelImpl::OnClose() {
 }
 
 void CNexaChannelImpl::OnConnectCallThread(net::ResCode result) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnConnectCallThread",
            L"curState = %d, resCode = %d.", GetState(), static_cast<int>(result));
   if (result == net::RES_PENDING || result == net::RES_OK) {
@@ -456,6 +484,7 @@ void CNexaChannelImpl::OnConnectCallThread(net::ResCode result) {
 }
 
 void CNexaChannelImpl::OnRecvCallThread(const std::string& data) {
+  DCHECK_RUNS_ON(message_loop());
   if (reader_.Feed(data) == FeedResult::kBrokenStream) {
     NEXA_LOG(logging::LOG_ERROR, L"CNexaChannelImpl::OnRecvCallThread",
              L" broken stream, curState = %d.", GetState());
@@ -465,17 +494,20 @@ void CNexaChannelImpl::OnRecvCallThread(const std::string& data) {
 }
 
 void CNexaChannelImpl::OnSendCallThread() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnSendCallThread", L" curState = %d",
            GetState());
 }
 
 void CNexaChannelImpl::OnCloseCallThread() {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnCloseCallThread", L" curState = %d",
            GetState());
   OnLinkFailure();
 }
 
 void CNexaChannelImpl::OnErrorCallThread(net::ResCode result) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnErrorCallThread",
            L" curState = %d, resCode = %d.", GetState(), static_cast<int>(result));
   OnLinkFailure();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/strings.h"
+#include "base/thread_checks.h"
 #include "base/time.h"
 #include "codec/pack_types.h"
 #include "nexa/control_records.h"
@@ -22,6 +23,7 @@ std::wstring Wide(const std::string& text) { return base::UTF8ToWide(text); }
 void CNexaChannelImpl::AsynSend(int sessionId, const std::string& _interface,
                                 const std::string& _method, const std::string& data,
                                 SendCallback callback, int timeoutMs) {
+  DCHECK_RUNS_ON(message_loop());
   base::AutoLock lock(request_lock_);
   const int64_t seqId = seq_id_;
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::AsynSend",
@@ -41,6 +43,7 @@ void CNexaChannelImpl::AsynSend(int sessionId, const std::string& _interface,
 
 void CNexaChannelImpl::NotifySend(int sessionId, const std::string& _interface,
                                   const std::string& _method, const std::string& data) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::NotifySend",
            L" sessionId = %d, _interface= %ls, _method = %ls.", sessionId,
            Wide(_interface).c_str(), Wide(_method).c_str());
@@ -54,6 +57,7 @@ void CNexaChannelImpl::NotifySend(int sessionId, const std::string& _interface,
 void CNexaChannelImpl::SendMessage(int sessionId, const std::string& _interface,
                                    const std::string& _method, uint8_t callType, int64_t seqId,
                                    const std::string& body) {
+  DCHECK_RUNS_ON(message_loop());
   RpcEnvelope envelope;
   envelope._interface = _interface;
   envelope._method = _method;
@@ -68,6 +72,7 @@ void CNexaChannelImpl::SendMessage(int sessionId, const std::string& _interface,
 
 void CNexaChannelImpl::CreateVConn(int sessionId, const std::string& clusterName,
                                    const std::string& routeName, const std::string& allotKey) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::CreateVConn",
            L" curState = %d, sessionId = %d, clusterName = %ls, routeName = %ls, allotKey = %ls.",
            GetState(), sessionId, Wide(clusterName).c_str(), Wide(routeName).c_str(),
@@ -83,6 +88,7 @@ void CNexaChannelImpl::CreateVConn(int sessionId, const std::string& clusterName
 }
 
 void CNexaChannelImpl::DestroyVConn(int sessionId) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::DestroyVConn", L" sessionId = %d.", sessionId);
   if (GetState() != CH_CONNECTED) return;
   DestroyVConnReq request;
@@ -93,6 +99,7 @@ void CNexaChannelImpl::DestroyVConn(int sessionId) {
 }
 
 SendCallback CNexaChannelImpl::ControlCallback() {
+  DCHECK_RUNS_ON(message_loop());
   const uint64_t attempt = connect_attempt_.load();
   return [this, attempt](SEND_STATE state, const std::string& _interface,
                          const std::string& _method, const std::string& body,
@@ -111,6 +118,7 @@ SendCallback CNexaChannelImpl::ControlCallback() {
 void CNexaChannelImpl::OnSendCallback(SEND_STATE state, const std::string& _interface,
                                       const std::string& _method, const std::string& body,
                                       const ReqInfo& info) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnSendCallback",
            L" state = %d, _interface= %ls, _method = %ls.", static_cast<int>(state),
            Wide(_interface).c_str(), Wide(_method).c_str());
@@ -130,6 +138,7 @@ void CNexaChannelImpl::OnSendCallback(SEND_STATE state, const std::string& _inte
 }
 
 void CNexaChannelImpl::ArmTimeoutSweepBy(RequestDeadlines::Clock::time_point due) {
+  DCHECK_RUNS_ON(message_loop());
   if (armed_due_ && *armed_due_ <= due) return;
   armed_due_ = due;
   const uint64_t generation = ++sweep_generation_;
@@ -141,6 +150,7 @@ void CNexaChannelImpl::ArmTimeoutSweepBy(RequestDeadlines::Clock::time_point due
 }
 
 void CNexaChannelImpl::SweepTimeouts(uint64_t generation) {
+  DCHECK_RUNS_ON(message_loop());
   base::AutoLock lock(request_lock_);
   if (generation != sweep_generation_) return;  // re-armed for an earlier limit meanwhile
   armed_due_.reset();
@@ -152,6 +162,7 @@ void CNexaChannelImpl::SweepTimeouts(uint64_t generation) {
 }
 
 void CNexaChannelImpl::OnSendTimeout(int64_t seqId) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::OnSendTimeout", L"");
   base::AutoLock lock(request_lock_);
   // Taken out before anything runs, so that a callback that sends again cannot meet it.
@@ -172,6 +183,7 @@ void CNexaChannelImpl::OnSendTimeout(int64_t seqId) {
 
 void CNexaChannelImpl::Dispatch(int32_t sessionId, const RpcEnvelope& envelope,
                                 std::string_view body) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::Dispatch", L" curState = %d.", GetState());
   if (envelope.callType == kCallResponse) {
     base::AutoLock lock(request_lock_);
@@ -205,6 +217,7 @@ void CNexaChannelImpl::Dispatch(int32_t sessionId, const RpcEnvelope& envelope,
 
 bool CNexaChannelImpl::FilterByNexa(int sessionId, const std::string& _interface,
                                     const std::string& _method, const std::string& body) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::FilterByNexa",
            L" sessionId = %d, _interface = %ls, _method = %ls.", sessionId,
            Wide(_interface).c_str(), Wide(_method).c_str());
@@ -220,6 +233,7 @@ bool CNexaChannelImpl::FilterByNexa(int sessionId, const std::string& _interface
 }
 
 void CNexaChannelImpl::HandleCreateVConn(int sessionId, const std::string& body) {
+  DCHECK_RUNS_ON(message_loop());
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::HandleCreateVConn", L" sessionId = %d.",
            sessionId);
   ResultCodeRsp response;

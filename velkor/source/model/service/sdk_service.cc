@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "base/thread_checks.h"
 #include "base/ui_message_loop.h"
 #include "log_shell.h"
 #include "sdk_delegate_holder.h"
@@ -22,6 +23,7 @@ int32_t CSDKService::Init(uauth::ISDKDelegate* delegate) {
 }
 
 int32_t CSDKService::Uninit(base::Closure done) {
+  DCHECK_RUNS_ON(base::GetUIMessageLoop());
   LogCall(kLogTagSDK, logging::LOG_INFO, L"CSDKService::Uninit", 42, L"");
   CSDKServiceTaskPoolGroup* group = CSDKServiceTaskPoolGroup::GetInstance();
   group->SetEnabled(false);

@@ -5,6 +5,7 @@
 #include "base/lazy_instance.h"
 #include "base/location.h"
 #include "base/ref_counted.h"
+#include "base/thread_checks.h"
 #include "base/ui_message_loop.h"
 
 namespace {
@@ -18,6 +19,7 @@ class NotifyTask : public base::RefCountedThreadSafe<NotifyTask> {
   NotifyTask(base::Closure task, bool gated) : task_(std::move(task)), gated_(gated) {}
 
   void Run() {
+    DCHECK_RUNS_ON(base::GetUIMessageLoop());
     // Taken out first so that the bound arguments go here, on the UI thread,
     // whether the task runs or not; the last reference to this wrapper may be
     // dropped on the posting thread.

@@ -6,6 +6,7 @@
 #include "auth_log.h"
 #include "base/file_util.h"
 #include "base/strings.h"
+#include "base/thread_checks.h"
 #include "logon_json.h"
 #include "login_states.h"
 #include "sdk_config.h"
@@ -32,6 +33,7 @@ std::string ExtraValue(const logon::LoginRsp& login, const std::string& key) {
 }  // namespace
 
 void CUnifiedAuthService::BuildTransitionTable() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   struct Row {
     LoginEvent event;
     LoginState from;
@@ -66,6 +68,7 @@ void CUnifiedAuthService::BuildTransitionTable() {
 
 void CUnifiedAuthService::DoAuthTask(const std::wstring& uid, const std::wstring& token,
                                      LoginType tokenType, const std::wstring& checkCode) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   // The token is the user's password or login token: only its length is logged.
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoAuthTask", 130,
            L" currState = %d, uid = %ls, token length = %d, tokenType = %d.", GetState(), uid.c_str(),
@@ -82,11 +85,13 @@ void CUnifiedAuthService::DoAuthTask(const std::wstring& uid, const std::wstring
 }
 
 bool CUnifiedAuthService::DoNothing() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoNothing", 315, L"currState = %d.", GetState());
   return true;
 }
 
 bool CUnifiedAuthService::DoConnect() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoConnect", 322, L"currState = %d.", GetState());
   const SdkConfig::ChannelEndpoints endpoints = SdkConfig::Get().GetChannelEndpoints();
   SdkDelegateHolder& delegate = SdkDelegateHolder::Get();
@@ -106,6 +111,7 @@ bool CUnifiedAuthService::DoConnect() {
 }
 
 bool CUnifiedAuthService::DoVConnect() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoVConnect", 345, L"currState = %d.", GetState());
   // While an ended login's open is outstanding, this one is sent when that is reported.
   if (turns_.BeginOpen()) SendOpen();
@@ -113,10 +119,12 @@ bool CUnifiedAuthService::DoVConnect() {
 }
 
 void CUnifiedAuthService::SendOpen() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   channel_->CreateVConn(sessionId_, std::string(), appName_, uid_);
 }
 
 bool CUnifiedAuthService::DoAuthImpl() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoAuthImpl", 354, L"currState = %d.", GetState());
   logon::LoginReq login;
   login.loginType = static_cast<uint8_t>(loginType_ & 0xFF);
@@ -139,12 +147,14 @@ bool CUnifiedAuthService::DoAuthImpl() {
 }
 
 bool CUnifiedAuthService::DoConnError() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoConnError", 390, L"currState = %d.", GetState());
   ReportAuthFail(AUTH_ERR_CONNECT, std::wstring());
   return true;
 }
 
 bool CUnifiedAuthService::DoConnectTimeOut() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoConnectTimeOut", 399, L"currState = %d.",
            GetState());
   ReportAuthFail(AUTH_ERR_TIMEOUT, std::wstring());
@@ -152,12 +162,14 @@ bool CUnifiedAuthService::DoConnectTimeOut() {
 }
 
 bool CUnifiedAuthService::DoRspError() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoRspError", 408, L"currState = %d.", GetState());
   ReportAuthFail(AUTH_ERR_RESPONSE, std::wstring());
   return true;
 }
 
 bool CUnifiedAuthService::DoDisconnect() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoDisconnect", 417, L"currState = %d.",
            GetState());
   Close();
@@ -166,6 +178,7 @@ bool CUnifiedAuthService::DoDisconnect() {
 }
 
 void CUnifiedAuthService::HandleAuthPacket(const std::string& body, bool current) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::HandleAuthPacket", 457, L"currState = %d.",
            GetState());
   logon::LogonResponse<logon::LoginRsp> response;

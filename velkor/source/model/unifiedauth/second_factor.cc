@@ -2,6 +2,7 @@
 // completing the login with the code or a certificate check.
 #include "auth_log.h"
 #include "base/strings.h"
+#include "base/thread_checks.h"
 #include "logon_json.h"
 #include "login_states.h"
 #include "unified_auth_service.h"
@@ -10,6 +11,7 @@ using namespace uauth;
 
 void CUnifiedAuthService::DoSecurityAuthTask(const std::wstring& checkCode, const std::wstring& umid,
                                              SecurityLoginType type) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   // Sent in every state; outside ST_NEED_2ND_AUTH the machine goes to -1.
   ProcessEvent(EV_SECURITY_AUTH);
   logon::Login2Req login2;
@@ -21,16 +23,19 @@ void CUnifiedAuthService::DoSecurityAuthTask(const std::wstring& checkCode, cons
 }
 
 void CUnifiedAuthService::DoSecurityMethodTask() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   SendAuthDataQuery(AUTH_DATA_PRODUCTS, logon::kProductsQuery,
                     logon::ProductsQueryJson(base::UTF8ToWide(lastLogin_.uid)));
 }
 
 void CUnifiedAuthService::DoSecuritySendCodeTask() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   SendAuthDataQuery(AUTH_DATA_GEN_CODE, logon::kGenCode,
                     logon::GenCodeJson(base::UTF8ToWide(lastLogin_.uid)));
 }
 
 void CUnifiedAuthService::SendAuthDataQuery(AuthDataKind kind, const char* type, std::string data) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   authDataKind_ = kind;
   logon::AuthDataReq query;
   query.uid = lastLogin_.uid;
@@ -41,6 +46,7 @@ void CUnifiedAuthService::SendAuthDataQuery(AuthDataKind kind, const char* type,
 }
 
 void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body, bool current) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   logon::LogonResponse<logon::Login2Rsp> response;
   if (response.UnpackData(body) != codec::PACK_OK) {
     if (current) ProcessEvent(EV_RSP_ERROR);
@@ -78,6 +84,7 @@ void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body, boo
 }
 
 void CUnifiedAuthService::HandleSecurityMethodPacket(const std::string& body, bool current) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   logon::LogonResponse<logon::AuthDataRsp> response;
   if (response.UnpackData(body) != codec::PACK_OK) {
     if (current) ProcessEvent(EV_RSP_ERROR);

@@ -12,6 +12,7 @@
 #include "auth_log.h"
 #include "base/location.h"
 #include "base/strings.h"
+#include "base/thread_checks.h"
 #include "login_states.h"
 #include "logon_json.h"
 #include "registry_instance.h"
@@ -125,6 +126,7 @@ void CUnifiedAuthService::OnSendCallback(uint32_t login, nexalib::SEND_STATE sta
 }
 
 void CUnifiedAuthService::InitializeTask(bool keepConnection, bool keepForToken) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::InitializeTask", 104, L" currState = %d.",
            GetState());
   keepConnection_ = keepConnection;
@@ -140,6 +142,7 @@ void CUnifiedAuthService::InitializeTask(bool keepConnection, bool keepForToken)
 }
 
 void CUnifiedAuthService::UnInitTask() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   keepConnection_ = false;
   keepForToken_ = false;
   EndLogin();
@@ -147,6 +150,7 @@ void CUnifiedAuthService::UnInitTask() {
 }
 
 void CUnifiedAuthService::OnConnectStatusTask(nexalib::CONNECT_STATE state) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::OnConnectStatusTask", 215,
            L"currState = %d, state = %d.", GetState(), static_cast<int>(state));
   switch (state) {
@@ -167,6 +171,7 @@ void CUnifiedAuthService::OnConnectStatusTask(nexalib::CONNECT_STATE state) {
 }
 
 void CUnifiedAuthService::OnVConnectStatusTask(nexalib::CONNECT_STATE state) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::OnVConnectStatusTask", 239,
            L"currState = %d, state = %d.", GetState(), static_cast<int>(state));
   switch (state) {
@@ -198,6 +203,7 @@ void CUnifiedAuthService::OnVConnectStatusTask(nexalib::CONNECT_STATE state) {
 }
 
 void CUnifiedAuthService::HandleStopedByServer() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::HandleStopedByServer", 543, L"currState = %d.",
            GetState());
 }
@@ -205,6 +211,7 @@ void CUnifiedAuthService::HandleStopedByServer() {
 void CUnifiedAuthService::OnSendCallbackTask(nexalib::SEND_STATE state, const std::string& _interface,
                                              const std::string& _method, const std::string& body,
                                              uint32_t login) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::OnSendCallbackTask", 274, L"currState = %d.",
            GetState());
   const bool current = turns_.IsCurrent(login);
@@ -226,17 +233,20 @@ void CUnifiedAuthService::OnSendCallbackTask(nexalib::SEND_STATE state, const st
 }
 
 void CUnifiedAuthService::SendLogonRequest(const RpcName& call, const std::string& payload) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   channel_->AsynSend(sessionId_, call.interface_name, call.method, payload,
                      base::Bind(&CUnifiedAuthService::OnSendCallback, this, turns_.current()),
                      requestTimeoutSeconds_);
 }
 
 void CUnifiedAuthService::EndLogin() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   ResetState();
   turns_.End();
 }
 
 void CUnifiedAuthService::Close() {
+  DCHECK_RUNS_ON(worker_.message_loop());
   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::Close", 447, L"currState = %d.", GetState());
   EndLogin();
   // Before Initialize there is no virtual connection to close.
@@ -244,10 +254,12 @@ void CUnifiedAuthService::Close() {
 }
 
 void CUnifiedAuthService::ReportAuthFail(int32_t code, const std::wstring& message) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   ReportRefusal(code, message, true);
 }
 
 void CUnifiedAuthService::ReportRefusal(int32_t code, const std::wstring& message, bool current) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   if (current) Close();
   uauth::ModelAuthFailParam fail;
   fail.code = code;

@@ -2,6 +2,7 @@
 // suffix of signed sign-on URLs.
 #include "auth_log.h"
 #include "base/strings.h"
+#include "base/thread_checks.h"
 #include "logon_json.h"
 #include "registry_instance.h"
 #include "uauth/sso_service.h"
@@ -10,6 +11,7 @@
 using namespace uauth;
 
 void CUnifiedAuthService::GetVendomoTokenTask(const std::wstring& bizToken) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   logon::BizTokenReq exchange;
   exchange.uid = lastLogin_.uid;
   exchange.machineId = device_.machine_id;
@@ -18,6 +20,7 @@ void CUnifiedAuthService::GetVendomoTokenTask(const std::wstring& bizToken) {
 }
 
 void CUnifiedAuthService::HandleGetTokenPacket(const std::string& body, bool current) {
+  DCHECK_RUNS_ON(worker_.message_loop());
   logon::LogonResponse<logon::BizTokenRsp> response;
   if (response.UnpackData(body) != codec::PACK_OK) {
     ModelVenDomoTokenFailParam fail;
