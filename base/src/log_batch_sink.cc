@@ -7,6 +7,7 @@
 namespace logging::internal {
 
 LogBatchSink::LogBatchSink(std::shared_ptr<spdlog::sinks::sink> target)
+    // this: the destructor joins the writer.
     : target_(std::move(target)), writer_([this] { Run(); }) {}
 
 LogBatchSink::~LogBatchSink() {

@@ -34,6 +34,7 @@ class Thread::Loop : public MessageLoop {
     auto deadline = std::chrono::steady_clock::now() + delay.ToChrono();
     std::lock_guard<std::mutex> guard(post_lock_);
     if (!accepting_) return;
+    // this: handlers run only inside Run, whose thread holds the loop.
     boost::asio::post(context_, [this, task, deadline] {
       auto timer = std::make_shared<boost::asio::steady_timer>(context_, deadline);
       timer->async_wait([timer, task](const boost::system::error_code& error) {
@@ -61,6 +62,7 @@ class Thread::Loop : public MessageLoop {
     if (!accepting_) return;
     accepting_ = false;
     work_.reset();
+    // this: handlers run only inside Run, whose thread holds the loop.
     boost::asio::post(context_, [this] { context_.stop(); });
   }
 

@@ -10,6 +10,7 @@ namespace {
 
 class CNetworkThread {
  public:
+  // this: the network thread is never destroyed (see below).
   CNetworkThread() : work_(context_.get_executor()), thread_([this] { context_.run(); }) {}
 
   boost::asio::io_context& Context() { return context_; }

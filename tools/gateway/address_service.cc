@@ -180,6 +180,7 @@ AddressService::AddressService(asio::io_context& io, GatewayServer& gateway,
     : gateway_(gateway), quit_(std::move(quit)), acceptor_(io) {}
 
 bool AddressService::Listen(int port, std::string& error) {
+  // this: accept handlers run inside io.run(), which returns before the service goes.
   return ServeOnLoopback(acceptor_, port, "address service", error,
                          [this](asio::ip::tcp::socket socket) {
                            std::make_shared<HttpExchange>(std::move(socket), gateway_, quit_)->Run();

@@ -13,6 +13,7 @@ GatewayServer::GatewayServer(asio::io_context& io, ControlFile& control, const R
     : control_(control), key_(key), acceptor_(io) {}
 
 bool GatewayServer::Listen(int port, std::string& error) {
+  // this: accept handlers run inside io.run(), which returns before the server goes.
   return ServeOnLoopback(acceptor_, port, "gateway", error, [this](asio::ip::tcp::socket socket) {
     ++stats_.connections;
     ++stats_.openConnections;

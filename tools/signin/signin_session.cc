@@ -32,6 +32,7 @@ void SigninSession::Start() {
 
 template <typename P, typename Handler>
 void SigninSession::On(uauth::SubscriberList<P>& list, Handler handler) {
+  // this: records arrive on the UI loop, which main stops running before the session goes.
   list.Add(base::Callback<void(P)>([this, handler](P record) {
     if (!finished_) handler(record);
   }));

@@ -23,12 +23,14 @@ void CNexaChannel::Post(Task task) {
 void CNexaChannel::Start(const NetProxy& proxy, const zeph::ZephStringT<wchar_t>& allotUrl,
                          const zeph::ZephStringT<wchar_t>& dataDir,
                          const zeph::ZephStringT<wchar_t>& defaultServer) {
+  // this: the facade outlives its tasks, since impl_ runs them out and stops its thread first.
   Post([this, proxy, allotUrl, dataDir, defaultServer] {
     impl_.Start(proxy, allotUrl, dataDir, defaultServer);
   });
 }
 
 void CNexaChannel::Stop() {
+  // this: the facade outlives its tasks, since impl_ runs them out and stops its thread first.
   Post([this] { impl_.Stop(); });
 }
 
@@ -48,18 +50,21 @@ void CNexaChannel::RemoveListener(int sessionId) { impl_.RemoveListener(sessionI
 
 void CNexaChannel::CreateVConn(int sessionId, const std::string& clusterName,
                                const std::string& routeName, const std::string& allotKey) {
+  // this: the facade outlives its tasks, since impl_ runs them out and stops its thread first.
   Post([this, sessionId, clusterName, routeName, allotKey] {
     impl_.CreateVConn(sessionId, clusterName, routeName, allotKey);
   });
 }
 
 void CNexaChannel::DestroyVConn(int sessionId) {
+  // this: the facade outlives its tasks, since impl_ runs them out and stops its thread first.
   Post([this, sessionId] { impl_.DestroyVConn(sessionId); });
 }
 
 void CNexaChannel::AsynSend(int sessionId, const std::string& _interface,
                             const std::string& _method, const std::string& data,
                             SendCallback callback, int timeoutSeconds) {
+  // this: the facade outlives its tasks, since impl_ runs them out and stops its thread first.
   Post([this, sessionId, _interface, _method, data, callback = std::move(callback),
         timeoutMs = TimeoutMilliseconds(timeoutSeconds)] {
     impl_.AsynSend(sessionId, _interface, _method, data, callback, timeoutMs);
@@ -68,6 +73,7 @@ void CNexaChannel::AsynSend(int sessionId, const std::string& _interface,
 
 void CNexaChannel::NotifySend(int sessionId, const std::string& _interface,
                               const std::string& _method, const std::string& data) {
+  // this: the facade outlives its tasks, since impl_ runs them out and stops its thread first.
   Post([this, sessionId, _interface, _method, data] {
     impl_.NotifySend(sessionId, _interface, _method, data);
   });

@@ -37,6 +37,7 @@ CNexaChannelImpl::CNexaChannelImpl(ChannelSettings settings)
   if (settings_.createConnection && settings_.createConnection(&connection, this)) {
     connection_.reset(connection);
   }
+  // this: the destructor stops worker_ first, and a stopped loop runs no more tasks.
   message_loop()->PostDelayedTask(FROM_HERE, [this] { HeartBeat(); },
                                   base::TimeDelta::FromMilliseconds(settings_.heartbeatIntervalMs));
 }
@@ -117,6 +118,8 @@ template <typename Handler>
 auto CNexaChannelImpl::LookupCompletion(Handler handler) {
   CancelLookup();
   const uint64_t id = lookup_id_;
+  // this: the destructor cancels lookup_ before it goes, and the reposted task runs on
+  // worker_, which stops first.
   return [this, id, handler = std::move(handler)](auto... results) {
     message_loop()->PostTask(FROM_HERE, [this, id, handler, results...] {
       if (id != lookup_id_) return;
@@ -175,6 +178,7 @@ bool CNexaChannelImpl::FetchAllotIps() {
   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::FetchAllotIps", L" curState = %d", GetState());
   lookup_ = net::FetchUrlAsync(
       allot_url_, settings_.fetchTimeoutMs,
+      // this: LookupCompletion runs it on worker_ only, which stops before this goes.
       LookupCompletion([this](int status, const std::string& body) { OnAllotFetched(status, body); }));
   return true;
 }
@@ -235,6 +239,7 @@ void CNexaChannelImpl::DomainToIPPorts(const std::wstring& domain) {
            domain.c_str());
   lookup_ = net::DomainToIpList(
       base::WideToUTF8(domain), settings_.resolveTimeoutMs,
+      // this: LookupCompletion runs it on worker_ only, which stops before this goes.
       LookupCompletion([this](const std::vector<std::string>& resolved) { OnResolved(resolved); }));
 }
 
@@ -428,6 +433,7 @@ void CNexaChannelImpl::HeartBeat() {
       if (connection_->Send(&kKeepalive, 1) != 0) OnLinkFailure();
     }
   }
+  // this: the destructor stops worker_ first, and a stopped loop runs no more tasks.
   message_loop()->PostDelayedTask(
       FROM_HERE, [this] { HeartBeat(); },
       base::TimeDelta::FromMilliseconds(delay + settings_.heartbeatSlackMs));
@@ -441,6 +447,8 @@ void CNexaChannelImpl::OnLinkFailure() {
 template <typename Task>
 void CNexaChannelImpl::PostForAttempt(Task task) {
   const uint64_t attempt = connect_attempt_.load();
+  // this: the destructor closes connection_, which ends its callbacks, after stopping
+  // worker_, whose stopped loop drops what is posted later.
   message_loop()->PostTask(FROM_HERE, [this, attempt, task = std::move(task)]() mutable {
     if (attempt == connect_attempt_.load()) task();
   });

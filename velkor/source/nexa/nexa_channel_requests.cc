@@ -101,6 +101,7 @@ void CNexaChannelImpl::DestroyVConn(int sessionId) {
 SendCallback CNexaChannelImpl::ControlCallback() {
   DCHECK_RUNS_ON(message_loop());
   const uint64_t attempt = connect_attempt_.load();
+  // this: kept in pending_ and run on worker_ only, which stops before this goes.
   return [this, attempt](SEND_STATE state, const std::string& _interface,
                          const std::string& _method, const std::string& body,
                          const ReqInfo& info) {
@@ -144,6 +145,7 @@ void CNexaChannelImpl::ArmTimeoutSweepBy(RequestDeadlines::Clock::time_point due
   const uint64_t generation = ++sweep_generation_;
   const auto wait =
       std::chrono::ceil<std::chrono::milliseconds>(due - RequestDeadlines::Clock::now());
+  // this: the destructor stops worker_ first, and a stopped loop runs no more tasks.
   message_loop()->PostDelayedTask(
       FROM_HERE, [this, generation] { SweepTimeouts(generation); },
       base::TimeDelta::FromMilliseconds(std::max<int64_t>(0, wait.count())));
