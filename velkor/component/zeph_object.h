@@ -3,7 +3,7 @@
 //   class CTimeService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolicy>,
 //                        public uauth::ITimeService {
 //    public:
-//     static constexpr char kClassId[] = "{D99F2615-...}";
+//     static constexpr const char* kClassId = uauth::kTimeServiceClassId;  // the public header's
 //     static constexpr char kClassName[] = "IMTimeService";
 //     static const zeph::InterfaceMapEntry* GetInterfaceMap() {
 //       return zeph::SingleInterfaceMap<CTimeService, uauth::ITimeService>(uauth::kTimeServiceInterfaceId);

@@ -1,8 +1,10 @@
 #include <windows.h>
 
-#include <vector>
+#include <optional>
+#include <string>
 
 #include "base/path_service.h"
+#include "base/win/module_file_name.h"
 
 namespace base {
 
@@ -13,15 +15,8 @@ FilePath ModuleDirectoryOf(const void* address) {
                                      static_cast<LPCWSTR>(address), &module)) {
     return FilePath();
   }
-  // Grow until the whole path fits: long paths are never cut short.
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    DWORD size = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (size == 0) return FilePath();
-    if (size < buffer.size()) return FilePath(std::wstring(buffer.data(), size)).DirName();
-    if (buffer.size() >= 32768) return FilePath();
-    buffer.resize(buffer.size() * 2);
-  }
+  const std::optional<std::wstring> path = win::ModuleFileName(module);
+  return path ? FilePath(*path).DirName() : FilePath();
 }
 
 }  // namespace base

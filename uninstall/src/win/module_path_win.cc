@@ -1,20 +1,9 @@
 #include <windows.h>
 
+#include "base/win/module_file_name.h"
 #include "module_path.h"
 
-std::wstring GetModulePath() {
-  // Grown until the path fits, so that a long install path is not cut short.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
+std::wstring GetModulePath() { return base::win::ModuleFileName(nullptr).value_or(std::wstring()); }
 
 std::wstring GetModuleDir() {
   const std::wstring path = GetModulePath();

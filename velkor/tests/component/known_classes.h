@@ -1,4 +1,5 @@
-// The component classes of the library, in registration order.
+// The component classes of the library, in registration order. The class ids are
+// spelled here on their own, so that a changed id in the library shows.
 #ifndef VELKOR_TESTS_COMPONENT_KNOWN_CLASSES_H_
 #define VELKOR_TESTS_COMPONENT_KNOWN_CLASSES_H_
 

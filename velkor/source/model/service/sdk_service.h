@@ -9,7 +9,7 @@
 class CSDKService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolicy>,
                     public uauth::ISDKService {
  public:
-  static constexpr char kClassId[] = "{E60A96FA-BFE1-46E2-9BF6-3371700264F0}";
+  static constexpr const char* kClassId = uauth::kSDKServiceClassId;
   static constexpr char kClassName[] = "SDKService";
   static const zeph::InterfaceMapEntry* GetInterfaceMap() {
     return zeph::SingleInterfaceMap<CSDKService, uauth::ISDKService>(uauth::kSDKServiceInterfaceId);

@@ -12,7 +12,7 @@
 class CSSOService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolicy>,
                     public uauth::ISSOService {
  public:
-  static constexpr char kClassId[] = "{F52BEF9D-CA51-4648-86B8-30A937B5A4D0}";
+  static constexpr const char* kClassId = uauth::kSSOServiceClassId;
   static constexpr char kClassName[] = "SSOService";
   static const zeph::InterfaceMapEntry* GetInterfaceMap() {
     return zeph::SingleInterfaceMap<CSSOService, uauth::ISSOService>(uauth::kSSOServiceInterfaceId);

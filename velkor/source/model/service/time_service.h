@@ -10,7 +10,7 @@
 class CTimeService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolicy>,
                      public uauth::ITimeService {
  public:
-  static constexpr char kClassId[] = "{D99F2615-694A-4202-BC20-199CB6E5A3FA}";
+  static constexpr const char* kClassId = uauth::kTimeServiceClassId;
   static constexpr char kClassName[] = "IMTimeService";
   static const zeph::InterfaceMapEntry* GetInterfaceMap() {
     return zeph::SingleInterfaceMap<CTimeService, uauth::ITimeService>(uauth::kTimeServiceInterfaceId);

@@ -40,7 +40,7 @@ class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafe
                             public nexalib::INexaListener,
                             public nexalib::StateMachine {
  public:
-  static constexpr char kClassId[] = "{1C9C6FC8-4046-466C-8A13-FA4D5613F6CE}";
+  static constexpr const char* kClassId = uauth::kUnifiedAuthServiceClassId;
   static constexpr char kClassName[] = "UnifiedAuthService";
   static const zeph::InterfaceMapEntry* GetInterfaceMap() {
     return zeph::SingleInterfaceMap<CUnifiedAuthService, uauth::IUnifiedAuthService>(
