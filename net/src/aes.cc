@@ -2,17 +2,15 @@
 
 #include "crypto_backend.h"
 #include "net/crypto.h"
-#include "nonce_seam.h"
+#include "nonce_source.h"
 
 namespace net {
 namespace {
 
-std::atomic<testing::NonceSource> g_nonceSource{nullptr};
-
 bool UsableKey(const std::string& key) { return key.size() == 16 || key.size() == 32; }
 
 bool MakeNonce(std::uint8_t* nonce) {
-  testing::NonceSource source = g_nonceSource.load(std::memory_order_acquire);
+  internal::NonceSource source = internal::g_nonce_source.load(std::memory_order_acquire);
   if (source != nullptr) {
     source(nonce);
     return true;
@@ -22,11 +20,9 @@ bool MakeNonce(std::uint8_t* nonce) {
 
 }  // namespace
 
-namespace testing {
-void SetNonceSourceForTesting(NonceSource source) {
-  g_nonceSource.store(source, std::memory_order_release);
-}
-}  // namespace testing
+namespace internal {
+std::atomic<NonceSource> g_nonce_source{nullptr};
+}  // namespace internal
 
 std::string AesEncode(const std::string& key, const std::string& data) {
   if (!UsableKey(key)) return {};

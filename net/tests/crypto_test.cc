@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "net/crypto.h"
-#include "nonce_seam.h"
+#include "net/nonce_source_for_testing.h"
 #include "rsa_private_decrypt.h"
 #include "support/test_data.h"
 

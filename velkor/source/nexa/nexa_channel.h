@@ -37,10 +37,12 @@ class CNexaChannel final : public INexaChannel {
   void NotifySend(int sessionId, const std::string& _interface, const std::string& _method,
                   const std::string& data) override;
 
-  // For tests, which wait on the channel thread and read its state.
-  CNexaChannelImpl& impl() { return impl_; }
+  // The channel thread's loop.
+  base::MessageLoop* message_loop() const { return impl_.message_loop(); }
 
  private:
+  friend class ChannelForTesting;
+
   template <typename Task>
   void Post(Task task);
 

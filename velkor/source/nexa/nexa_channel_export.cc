@@ -21,7 +21,7 @@ constexpr auto kDrainLimit = std::chrono::seconds(2);
 void DrainAtExit(void* channel) {
   auto reached = std::make_shared<std::promise<void>>();
   std::future<void> done = reached->get_future();
-  static_cast<nexalib::CNexaChannel*>(channel)->impl().message_loop()->PostTask(
+  static_cast<nexalib::CNexaChannel*>(channel)->message_loop()->PostTask(
       FROM_HERE, base::Closure([reached] { reached->set_value(); }));
   if (done.wait_for(kDrainLimit) != std::future_status::ready) return;
   net::WaitForNetworkThread(static_cast<int>(std::chrono::milliseconds(kDrainLimit).count()));

@@ -7,6 +7,7 @@
 #include "nexa/nexa_channel.h"
 #include "nexa/nexa_channel_impl.h"
 #include "support/channel_harness.h"
+#include "velkor/seams_for_testing.h"
 
 namespace channel_test {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(FacadeOrderTest, StartThenStopRunInThatOrder) {
   RunOnChannelThread(Channel());
   // Stop ran last and ended the address fetch that Start began: in the other order the
   // channel would be fetching.
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_IDLE);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_IDLE);
   EXPECT_LE(gateway_->Stats()["allotRequests"], 1);
   EXPECT_EQ(gateway_->Stats()["connections"], 0);
   EXPECT_TRUE(listener_.Events().empty());

@@ -12,6 +12,7 @@
 #include "base/tick_source_for_testing.h"
 #include "support/channel_harness.h"
 #include "support/controlled_connection.h"
+#include "velkor/seams_for_testing.h"
 
 namespace channel_test {
 namespace {
@@ -31,7 +32,9 @@ class HeartbeatTest : public ChannelTest {
     settings.heartbeatSlackMs = 5;
     settings.controlCallTimeoutMs = 10000;
     settings.createConnection = controls_->Factory();
-    controls_->stateOf = [channel = &Channel(settings)] { return channel->impl().PublishedState(); };
+    controls_->stateOf = [channel = &Channel(settings)] {
+      return nexalib::ChannelForTesting::Impl(*channel).PublishedState();
+    };
   }
   void TearDown() override {
     ChannelTest::TearDown();
@@ -98,7 +101,7 @@ TEST_F(HeartbeatTest, AKeepaliveThatCannotBeSentLosesTheLink) {
   g_now += kIntervalMs;
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, nexalib::CS_DISCONNECTED));
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_DISCONNECTED);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_DISCONNECTED);
   EXPECT_EQ(SentKeepalives().size(), 1u);
 }
 

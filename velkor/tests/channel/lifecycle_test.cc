@@ -16,6 +16,7 @@
 #include "support/channel_harness.h"
 #include "support/controlled_connection.h"
 #include "support/platform.h"
+#include "velkor/seams_for_testing.h"
 
 namespace channel_test {
 namespace {
@@ -31,7 +32,7 @@ class LifecycleTest : public ChannelTest {};
 TEST_F(LifecycleTest, FirstConnectionFetchesConnectsExchangesAndSavesTheServer) {
   Connect();
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_CONNECTED);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_CONNECTED);
   const nlohmann::json stats = gateway_->Stats();
   EXPECT_EQ(stats["allotRequests"], 1);
   EXPECT_EQ(stats["connections"], 1);
@@ -53,7 +54,7 @@ TEST_F(EmptyListTest, EndsFailedWithOneReportPerListener) {
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_FAILED));
   ASSERT_TRUE(second.WaitFor(EventKind::kConnect, CS_FAILED));
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_FAILED);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_FAILED);
   EXPECT_EQ(listener_.Events().size(), 1u);
   EXPECT_EQ(second.Events().size(), 1u);
   EXPECT_EQ(gateway_->Stats()["connections"], 0);
@@ -92,7 +93,7 @@ TEST_F(LifecycleTest, LinkLossReportsDisconnectedAndStartReconnectsFast) {
   gateway_->Drop();
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_DISCONNECTED));
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_DISCONNECTED);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_DISCONNECTED);
 
   StartChannel(gateway_->AllotUrl());
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED, 2));
@@ -124,7 +125,7 @@ TEST_F(LifecycleTest, ReconnectToAGatewayThatIsGoneEndsDisconnectedAgain) {
   StartChannel(L"");
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_DISCONNECTED, 2));
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_DISCONNECTED);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_DISCONNECTED);
 }
 
 TEST_F(LifecycleTest, AControlCallOfAnEarlierConnectionCannotBreakTheCurrentLink) {
@@ -160,7 +161,7 @@ TEST_F(LifecycleTest, StartWhileExchangingIsIgnored) {
   ASSERT_TRUE(Eventually([&] { return gateway_->CallCount("NexaCore/exchangeKey") == 1; }));
   StartChannel(gateway_->AllotUrl());
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_EXCHANGING);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_EXCHANGING);
   EXPECT_EQ(gateway_->Stats()["allotRequests"], 1);
   EXPECT_TRUE(listener_.Events().empty());
 }
@@ -185,7 +186,8 @@ TEST_P(StrayEventAfterStopTest, LeavesAnInvalidStateThatStartAccepts) {
   RunOnChannelThread(Channel());
   GetParam().cause(Channel(), *controls);
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::StateMachine::kInvalidState);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(),
+            nexalib::StateMachine::kInvalidState);
   StartChannel(gateway_->AllotUrl());
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED, 2));
   EXPECT_EQ(gateway_->Stats()["exchanges"], 2);
@@ -224,7 +226,7 @@ TEST_P(WayBackFailureTest, EndsDisconnectedAgain) {
   StartChannel(gateway_->AllotUrl());
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_DISCONNECTED, 2));
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_DISCONNECTED);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_DISCONNECTED);
   EXPECT_EQ(listener_.Count(EventKind::kConnect, CS_CONNECTED), 1);
   const nlohmann::json stats = gateway_->Stats();
   EXPECT_EQ(stats["reconnectsRefused"], GetParam().reconnectsRefused);
@@ -271,7 +273,7 @@ TEST_F(LifecycleTest, StartWhileConnectingIsIgnored) {
   ASSERT_TRUE(Eventually([&] { return controls->HeldConnects() == 1; }));
   StartChannel(gateway_->AllotUrl());
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_CONNECTING);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_CONNECTING);
   EXPECT_EQ(controls->HeldConnects(), 1);
   controls->ReleaseConnects();
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED));
@@ -310,11 +312,11 @@ TEST_F(LifecycleTest, ASlowAddressServiceBlocksNothingAndStopEndsTheFetchAtOnce)
   ASSERT_TRUE(Eventually([&] { return gateway_->Stats()["allotRequests"] == 1; }));
   // The channel thread answers while the fetch waits.
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_FETCHING);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_FETCHING);
   Channel().Stop();
   RunOnChannelThread(Channel());
   EXPECT_EQ(gateway_->Stats()["allotAnswers"], 0) << "the channel waited for the fetch";
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_IDLE);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_IDLE);
 
   // The answer that comes after the stop changes nothing; a new start fetches anew.
   ASSERT_TRUE(Eventually([&] { return gateway_->Stats()["allotAnswers"] == 1; }, std::chrono::seconds(10)));
@@ -363,7 +365,7 @@ TEST_P(LinkFaultTest, ClosesTheLinkAndReportsItLost) {
   Channel().AsynSend(kSession, "Echo", "echo", "x", log->Callback(), 0);
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_DISCONNECTED));
   RunOnChannelThread(Channel());
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_DISCONNECTED);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_DISCONNECTED);
   EXPECT_TRUE(log->All().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "nexa/control_records.h"
 #include "nexa/nexa_channel_impl.h"
 #include "support/channel_harness.h"
+#include "velkor/seams_for_testing.h"
 
 namespace channel_test {
 namespace {
@@ -31,9 +32,10 @@ class RequestsTest : public ChannelTest {
   void SendWithLimitMs(const std::string& call, int timeoutMs,
                        const std::shared_ptr<CompletionLog>& log) {
     const size_t slash = call.find('/');
-    Channel().impl().message_loop()->PostTask(FROM_HERE, [this, call, slash, timeoutMs, log] {
-      Channel().impl().AsynSend(kSession, call.substr(0, slash), call.substr(slash + 1), "body",
-                      log->Callback(), timeoutMs);
+    nexalib::CNexaChannelImpl& impl = nexalib::ChannelForTesting::Impl(Channel());
+    impl.message_loop()->PostTask(FROM_HERE, [&impl, call, slash, timeoutMs, log] {
+      impl.AsynSend(kSession, call.substr(0, slash), call.substr(slash + 1), "body",
+                    log->Callback(), timeoutMs);
     });
   }
 
@@ -256,7 +258,7 @@ TEST_F(RequestsTest, ListenerAndCallbacksMayCallBackIntoTheChannel) {
   RunOnChannelThread(Channel());
   EXPECT_EQ(first->All().front().body, "from listener");
   EXPECT_EQ(followUp->All().front().body, "again");
-  EXPECT_EQ(Channel().impl().PublishedState(), nexalib::CH_IDLE);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_IDLE);
 
   // Removed: a new link reports to nobody.
   const size_t seen = listener_.Events().size();

@@ -1,7 +1,7 @@
 #include "gateway_channel.h"
 
-#include "auth_dependencies.h"
 #include "class_table.h"
+#include "velkor/seams_for_testing.h"
 
 namespace auth_test {
 

@@ -10,7 +10,7 @@ AuthDependencies g_dependencies;  // Guarded by g_lock
 
 }  // namespace
 
-void SetAuthDependenciesForTesting(const AuthDependencies& dependencies) {
+void internal::StoreAuthDependencies(const AuthDependencies& dependencies) {
   std::lock_guard guard(g_lock);
   g_dependencies = dependencies;
 }

@@ -14,12 +14,14 @@ struct AuthDependencies {
   int requestTimeoutSeconds = 10;
 };
 
-// Services created from now on use `dependencies`; the default value restores
-// production. The channel must live as long as those services.
-void SetAuthDependenciesForTesting(const AuthDependencies& dependencies);
-
 // The dependencies for a new service, with the channel resolved.
 AuthDependencies CurrentAuthDependencies();
+
+namespace internal {
+// What CurrentAuthDependencies starts from; set through the test seam
+// (velkor/seams_for_testing.h) only.
+void StoreAuthDependencies(const AuthDependencies& dependencies);
+}  // namespace internal
 
 }  // namespace uauth
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/strings.h"
+#include "velkor/seams_for_testing.h"
 
 namespace channel_test {
 
@@ -18,7 +19,7 @@ nexalib::ChannelSettings TestSettings() {
 
 void RunOnChannelThread(nexalib::CNexaChannel& channel, const std::function<void()>& task) {
   std::promise<void> done;
-  channel.impl().message_loop()->PostTask(FROM_HERE, [&] {
+  nexalib::ChannelForTesting::Impl(channel).message_loop()->PostTask(FROM_HERE, [&] {
     if (task) task();
     done.set_value();
   });
