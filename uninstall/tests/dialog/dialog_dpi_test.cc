@@ -262,7 +262,7 @@ TEST(ScreenDpi, TheDialogFollowsAMoveToAScreenOfAnotherDpi) {
       [&] {
         const int first_dpi = dialog.dpi();
         Collect(std::shared_ptr<CSWView>(&dialog.view(), [](CSWView*) {}), controls);
-        for (const int dpi : {144, 192, first_dpi}) {
+        for (const int dpi : {144, 120, 192, first_dpi}) {  // 120: pictures reduced from the 150 % drawings
           // The system suggests where the window goes on the other screen, and its size there.
           RECT suggested{100, 80, 100 + ScaleLength(420, dpi), 80 + ScaleLength(280, dpi)};
           SendMessageW(dialog.window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));

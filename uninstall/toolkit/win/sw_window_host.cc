@@ -362,5 +362,5 @@ void CSWindowHost::StartWindowDrag() { SendMessageW(window(), WM_SYSCOMMAND, kMo
 void CSWindowHost::SetHandCursor(bool hand) { SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW)); }
 
 std::unique_ptr<IHostedEdit> CSWindowHost::CreateHostedEdit(CSWEdit& edit) {
-  return CreateSystemEdit(window(), edit);
+  return CreateSystemEdit(window(), edit, [this] { return dpi_; });
 }
