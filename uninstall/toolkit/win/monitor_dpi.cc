@@ -51,9 +51,3 @@ int WindowDpi(HWND window) {
   }
   return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
-
-int DpiForNewWindow(HWND owner) {
-  // Without an owner the window is centred on the monitor of the desktop's origin.
-  return MonitorDpi(owner != nullptr ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
-                                     : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
-}

@@ -4,7 +4,5 @@
 
 #include <windows.h>
 
-// The DPI that `window` is drawn for.
+// The DPI of the screen `window` is on, which it is drawn for.
 [[nodiscard]] int WindowDpi(HWND window);
-// The DPI of the monitor a window owned by `owner` (may be null) opens on.
-[[nodiscard]] int DpiForNewWindow(HWND owner);

@@ -169,7 +169,7 @@ bool CSWindowHost::HandleHostMessage(UINT message, WPARAM wparam, LPARAM lparam,
 bool CSWindowHost::OnCreate() {
   redraw_posted_ = false;
   // Edits open their windows at WM_CREATE: the controls take their size first.
-  ScaleTo(WindowDpi(window()));
+  LayOutAt(WindowDpi(window()));
   view_->SetOwnerWindow(this);
   SWResult ignored = 0;
   view_->HandleMessage(WM_CREATE, 0, 0, ignored);
@@ -178,7 +178,7 @@ bool CSWindowHost::OnCreate() {
   return true;
 }
 
-void CSWindowHost::ScaleTo(int dpi) {
+void CSWindowHost::LayOutAt(int dpi) {
   dpi_ = dpi;
   CSWWindowFrame::ScaleTo(dpi);
   if (layout_scale_) layout_scale_->Apply(dpi);
@@ -186,11 +186,11 @@ void CSWindowHost::ScaleTo(int dpi) {
 
 void CSWindowHost::ChangeDpi(int dpi, const RECT& placement) {
   const int previous_dpi = dpi_;
-  ScaleTo(dpi);
+  LayOutAt(dpi);
   DeleteSurface();
   if (!CreateSurface()) {
     // No memory for a surface of that size: the window stays as it was.
-    ScaleTo(previous_dpi);
+    LayOutAt(previous_dpi);
     DeleteSurface();
     CreateSurface();
   }

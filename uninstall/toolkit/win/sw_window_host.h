@@ -78,7 +78,8 @@ class CSWindowHost : public CSWWindowFrame, public ISWHost {
   // The window, its controls and its surface at `dpi`, in `placement`'s top-left corner;
   // then everything is redrawn.
   void ChangeDpi(int dpi, const RECT& placement);
-  void ScaleTo(int dpi);
+  // The window's size and every control's rectangle at `dpi`.
+  void LayOutAt(int dpi);
   bool CreateSurface();
   void DeleteSurface();
 
