@@ -1,5 +1,6 @@
 #include "toolkit/sw_check_box.h"
 
+#include "toolkit/dpi_scale.h"
 #include "toolkit/sw_skin.h"
 
 int CheckBoxFrame(bool checked, int mouse_state) {
@@ -11,13 +12,14 @@ int CheckBoxFrame(bool checked, int mouse_state) {
 void CSWCheckBox::Draw(ISWCanvas& canvas, bool) {
   int frame_width = 0;
   if (skin_ != nullptr) {
-    const auto [fw, fh] = GetFrameSize(*skin_);
+    const auto [fw, fh] = ScaledFrameSize(*skin_, canvas.Dpi());
     frame_width = fw;
     canvas.DrawSkin(*skin_, {rect_.left, rect_.top + (rect_.Height() - fh) / 2, fw, fh},
                     CheckBoxFrame(checked_ != 0, mouse_state_));
   }
+  const int gap = ScaleLength(3, canvas.Dpi());
   DrawCaption(canvas,
-              {rect_.left + frame_width + 3, rect_.top + 1, rect_.Width() - frame_width - 3, rect_.Height() - 1},
+              {rect_.left + frame_width + gap, rect_.top + 1, rect_.Width() - frame_width - gap, rect_.Height() - 1},
               mouse_state_);
 }
 

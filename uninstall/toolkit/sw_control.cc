@@ -1,5 +1,6 @@
 #include "toolkit/sw_control.h"
 
+#include "toolkit/dpi_scale.h"
 #include "toolkit/resource_tables.h"
 #include "toolkit/sw_container.h"
 #include "toolkit/text_readers.h"
@@ -94,9 +95,8 @@ bool CSWControl::SetAttribute(const std::string& name, const std::string& value)
 
 void CSWControl::DrawRedDot(ISWCanvas& canvas) const {
   if (!red_dot_shown_ || red_dot_skin_ == nullptr) return;
-  canvas.DrawSkin(*red_dot_skin_,
-                  {rect_.left + red_dot_rect_.left, rect_.top + red_dot_rect_.top, red_dot_rect_.Width(),
-                   red_dot_rect_.Height()},
+  const SWRect badge = ScaleRect(red_dot_rect_, canvas.Dpi());
+  canvas.DrawSkin(*red_dot_skin_, {rect_.left + badge.left, rect_.top + badge.top, badge.Width(), badge.Height()},
                   kStateNormal);
 }
 

@@ -46,3 +46,6 @@ struct SWPoint {
   int y = 0;
   bool operator==(const SWPoint&) const = default;
 };
+
+// Layouts, skins and styles are written in pixels of a 96-DPI screen (100 % scale).
+inline constexpr int kBaseDpi = 96;

@@ -51,4 +51,6 @@ class ISWCanvas {
   virtual void DrawOutline(const SWRect& rect) = 0;
   // True when `rect` touches the clip region, or when there is none.
   [[nodiscard]] virtual bool TouchesClip(const SWRect& rect) const = 0;
+  // The screen's DPI: boxes are in its pixels; skins and fonts are scaled from 96 DPI.
+  [[nodiscard]] virtual int Dpi() const { return kBaseDpi; }
 };

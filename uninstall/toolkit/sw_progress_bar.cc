@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/dpi_scale.h"
 #include "toolkit/resource_tables.h"
 #include "toolkit/text_readers.h"
 
@@ -11,7 +12,7 @@ int ProgressBarWidth(int position, int width) {
 
 void CSWProgressBar::Draw(ISWCanvas& canvas, bool) {
   if (bar_ == nullptr || track_ == nullptr) return;
-  const int track_height = GetFrameSize(*track_).second;
+  const int track_height = ScaledFrameSize(*track_, canvas.Dpi()).second;
   const int y = rect_.top + (rect_.Height() - track_height) / 2;
   canvas.DrawSkin(*track_, {rect_.left, y, rect_.Width(), rect_.Height()}, kStateNormal);
   const int bar_width = ProgressBarWidth(position_, rect_.Width());

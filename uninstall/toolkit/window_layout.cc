@@ -3,12 +3,15 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <sstream>
 
+#include "toolkit/dpi_scale.h"
 #include "toolkit/text_readers.h"
 
 void CSWWindowFrame::Parse(const boost::property_tree::ptree& attributes) {
   CSWObject::Parse(attributes);
   window_rect_ = {0, 0, width_, height_};
 }
+
+void CSWWindowFrame::ScaleTo(int dpi) { window_rect_ = ScaleRect({0, 0, width_, height_}, dpi); }
 
 bool CSWWindowFrame::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "width") {

@@ -14,7 +14,9 @@ class CSWWindowFrame : public CSWObject {
   void Parse(const boost::property_tree::ptree& attributes) override;
   bool SetAttribute(const std::string& name, const std::string& value) override;
 
+  // The window at its screen's scale; width() and height() stay as the layout says.
   [[nodiscard]] const SWRect& window_rect() const { return window_rect_; }
+  void ScaleTo(int dpi);
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
 

@@ -10,42 +10,28 @@
 
 #include <gtest/gtest.h>
 
+#include "caption_canvas.h"
+#include "toolkit/layout_scale.h"
 #include "toolkit/resource_tables.h"
 #include "toolkit/win/gdiplus_drawing.h"
 #include "toolkit/window_layout.h"
 
 namespace {
 
-struct Caption {
-  int state;
-  SWBox box;
-  const CSWStyle* style;
-  std::wstring text;
-};
-
-// Keeps the texts a drawing would show, with their boxes and styles.
-class CaptionCanvas : public ISWCanvas {
- public:
-  void DrawSkin(const CSWSkin&, const SWBox&, int) override {}
-  void DrawSkinWithin(const CSWSkin&, const SWBox&, int, const SWRect&) override {}
-  void DrawStyledText(int state, const SWBox& box, const CSWStyle& style, const std::wstring& text) override {
-    captions.push_back({state, box, &style, text});
-  }
-  void DrawOutline(const SWRect&) override {}
-  bool TouchesClip(const SWRect&) const override { return true; }
-
-  std::vector<Caption> captions;
-};
-
 class CaptionFitTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(LoadWindowLayout(1001, frame_, *view_)); }
+  void SetUp() override {
+    ASSERT_TRUE(LoadWindowLayout(1001, frame_, *view_));
+    layout_scale_ = std::make_unique<CSWLayoutScale>(view_);
+  }
 
-  // The captions of one page as it is drawn; on the progress page also its other texts.
-  std::vector<Caption> PageCaptions(int page, const std::wstring& progress_text = {}) {
+  // The captions of one page as it is drawn on a screen of `dpi`; on the progress page
+  // also its other texts.
+  std::vector<Caption> PageCaptions(int page, const std::wstring& progress_text = {}, int dpi = kBaseDpi) {
     for (int id : {1010, 1020, 1030}) view_->SetControlVisible(id, id == page);
     if (!progress_text.empty()) view_->SetControlText(1021, progress_text);
-    CaptionCanvas canvas;
+    layout_scale_->Apply(dpi);
+    CaptionCanvas canvas(dpi);
     DrawControl(canvas, *view_, false);
     return canvas.captions;
   }
@@ -54,6 +40,7 @@ class CaptionFitTest : public ::testing::Test {
   Gdiplus::Graphics graphics_{&surface_};
   CSWWindowFrame frame_;
   std::shared_ptr<CSWView> view_ = std::make_shared<CSWView>();
+  std::unique_ptr<CSWLayoutScale> layout_scale_;
 };
 
 TEST_F(CaptionFitTest, EveryCaptionOfThePagesShowsWhole) {
@@ -75,6 +62,20 @@ TEST_F(CaptionFitTest, EveryCaptionOfThePagesShowsWhole) {
     }
   }
   EXPECT_GE(checked, 7) << "captions missing from the drawing";
+}
+
+TEST_F(CaptionFitTest, EveryCaptionShowsWholeOnLargerScreens) {
+  for (int dpi : {120, 144, 168, 192}) {
+    for (const auto& [page, progress_text] : std::vector<std::pair<int, std::wstring>>{
+             {1010, L""}, {1020, GetResString(L"uninstallprocress") + L" 100%"}, {1030, L""}}) {
+      for (const Caption& caption : PageCaptions(page, progress_text, dpi)) {
+        for (int state : {0, 1}) {
+          EXPECT_EQ(FitStyledText(state, caption.box, *caption.style, graphics_, caption.text, dpi), caption.text)
+              << dpi << " DPI, page " << page << ", box at " << caption.box.x << "," << caption.box.y;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(CaptionFitTest, ATextTooLongForItsBoxEndsWithAnEllipsis) {

@@ -25,12 +25,18 @@ int BigEndian32(const std::string& bytes, std::size_t at) {
 
 }  // namespace
 
+std::optional<std::pair<int, int>> ShippedPngSize(int id, const char* type) {
+  const std::optional<std::string> png = ShippedResources()(id, type);
+  // The signature, then the IHDR chunk's width and height.
+  if (!png || png->size() < 24) return std::nullopt;
+  return std::pair{BigEndian32(*png, 16), BigEndian32(*png, 20)};
+}
+
 ShippedTables::ShippedTables() {
   const ResourceReader read = ShippedResources();
   for (int id : {1000, 1999, 2000, 2001, 2002, 2003, 2004, 2006, 2008, 2009}) {
-    const std::optional<std::string> png = read(id, "PNG");
-    if (png && png->size() >= 24) {  // signature, then the IHDR chunk's width and height
-      GetImageCache()[id] = std::make_unique<SizeOnlyImage>(BigEndian32(*png, 16), BigEndian32(*png, 20));
+    if (const auto size = ShippedPngSize(id, "PNG")) {
+      GetImageCache()[id] = std::make_unique<SizeOnlyImage>(size->first, size->second);
     }
   }
   LoadStringTable(read);

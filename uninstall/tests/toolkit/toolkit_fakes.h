@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/sw_host.h"
@@ -50,8 +51,10 @@ class RecordingCanvas : public ISWCanvas {
   }
   void DrawOutline(const SWRect& rect) override { outlines.push_back(rect); }
   bool TouchesClip(const SWRect& rect) const override { return !clip || clip->Intersects(rect); }
+  int Dpi() const override { return dpi; }
 
   std::optional<SWRect> clip;
+  int dpi = kBaseDpi;
   std::vector<SkinDraw> skins;
   std::vector<TextDraw> texts;
   std::vector<SWRect> outlines;
@@ -75,6 +78,9 @@ struct ParsedLayout {
   std::shared_ptr<CSWView> view = std::make_shared<CSWView>();
   bool loaded = false;
 };
+
+// Width and height of the shipped picture `id` of resource `type` ("PNG", "PNG150", …).
+std::optional<std::pair<int, int>> ShippedPngSize(int id, const char* type);
 
 // The shipped dialog layout's text.
 std::string ShippedDialogLayout();

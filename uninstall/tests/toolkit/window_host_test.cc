@@ -11,6 +11,7 @@
 
 #include "dialog_script.h"
 #include "program_environment.h"
+#include "toolkit/dpi_scale.h"
 #include "toolkit/sw_edit.h"
 #include "toolkit/win/sw_window_imlp.h"
 
@@ -118,10 +119,11 @@ std::wstring ToolText(HWND tooltip, HWND owner) {
 }
 
 // The system edit window hosted for the control `id`: the only edit child of a popup
-// owned by the window whose rectangle matches the control's inset one.
-HWND EditWindowOf(CProbeWindow& window, int id) {
+// owned by the window whose rectangle matches the control's inset one at `dpi`.
+HWND EditWindowOf(CProbeWindow& window, int id, int dpi = kBaseDpi) {
   const RECT control = window.ScreenRect(id);
-  const RECT inset{control.left + 5, control.top + 4, control.right - 5, control.bottom - 2};
+  const RECT inset{control.left + ScaleLength(5, dpi), control.top + ScaleLength(4, dpi),
+                   control.right - ScaleLength(5, dpi), control.bottom - ScaleLength(2, dpi)};
   for (HWND popup : OwnedWindows(window.window(), [](HWND) { return true; })) {
     RECT r{};
     GetWindowRect(popup, &r);
@@ -253,6 +255,28 @@ TEST(WindowHostTest, HostedEditFollowsItsControlAndCarriesTheTypedText) {
   ASSERT_NE(control, nullptr);
   // What was typed outlives the window, for whoever reads it once the dialog is over.
   EXPECT_EQ(control->GetText(), L"typed");
+}
+
+TEST(WindowHostTest, HostedEditTakesTheScaleOfTheWindowsScreen) {
+  CProbeWindow window;
+  DialogScript script({
+      Await("the window", [&] { return IsWindowVisible(window.window()) != FALSE; }),
+      Do([&] {
+        const int first_dpi = window.dpi();
+        for (const int dpi : {144, first_dpi}) {
+          RECT suggested{50, 40, 50 + ScaleLength(420, dpi), 40 + ScaleLength(280, dpi)};
+          SendMessageW(window.window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+          HWND edit = EditWindowOf(window, 16, dpi);
+          ASSERT_NE(edit, nullptr) << "no edit window over the control's place at " << dpi;
+          LOGFONTW font{};
+          GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof(font), &font);
+          EXPECT_EQ(font.lfHeight, -ScaleLength(12, dpi)) << dpi;
+        }
+        window.EndModal(0);
+      }),
+  });
+  window.DoModal();
+  EXPECT_TRUE(script.Done()) << "stopped before step " << script.next_step();
 }
 
 TEST(WindowHostTest, PressOnAnythingButAClickableControlDragsTheWindow) {

@@ -5,10 +5,12 @@
 #include <tuple>
 #include <vector>
 
+#include "toolkit/dpi_scale.h"
 #include "toolkit/skin_geometry.h"
 #include "toolkit/text_fit.h"
 #include "toolkit/win/gdiplus_image.h"
 #include "toolkit/win/rendered_skins.h"
+#include "toolkit/win/scaled_pictures.h"
 
 namespace {
 
@@ -64,9 +66,9 @@ const TextLook& GetTextLook(int font_size, int font_style, int h_align, int v_al
 
 }  // namespace
 
-void DrawSkin(const CSWSkin& skin, Gdiplus::Graphics& graphics, const SWBox& box, int state, float alpha) {
+void DrawSkin(const CSWSkin& skin, Gdiplus::Graphics& graphics, const SWBox& box, int state, float alpha, int dpi) {
   if (skin.image() == nullptr) return;
-  Gdiplus::Image* image = NativeImage(*skin.image());
+  Gdiplus::Image* image = SkinPictureAt(skin, dpi);
   std::unique_ptr<Gdiplus::ImageAttributes> attributes;
   if (alpha < 1.0f) {
     Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, alpha, 0},
@@ -74,7 +76,7 @@ void DrawSkin(const CSWSkin& skin, Gdiplus::Graphics& graphics, const SWBox& box
     attributes = std::make_unique<Gdiplus::ImageAttributes>();
     attributes->SetColorMatrix(&matrix);
   }
-  for (const SkinBlit& blit : PlanSkinBlits(SlicingOf(skin), box, state)) {
+  for (const SkinBlit& blit : PlanSkinBlits(ScaleSlicing(SlicingOf(skin), dpi), box, state)) {
     if (blit.tiled) {
       TileSlice(graphics, *image, blit, attributes.get());
     } else {
@@ -86,10 +88,10 @@ void DrawSkin(const CSWSkin& skin, Gdiplus::Graphics& graphics, const SWBox& box
 
 namespace {
 
-const TextLook& LookFor(int state, const CSWStyle& style) {
+const TextLook& LookFor(int state, const CSWStyle& style, int dpi) {
   const bool active = state == 1 || state == 2 || state == 3;
   const int font_style = active ? (style.font_style | style.hover_font_style) : style.font_style;
-  return GetTextLook(style.font_size, font_style, style.h_align, style.v_align);
+  return GetTextLook(ScaleLength(style.font_size, dpi), font_style, style.h_align, style.v_align);
 }
 
 Gdiplus::RectF LayoutOf(const SWBox& box) {
@@ -100,8 +102,8 @@ Gdiplus::RectF LayoutOf(const SWBox& box) {
 }  // namespace
 
 std::wstring FitStyledText(int state, const SWBox& box, const CSWStyle& style, Gdiplus::Graphics& graphics,
-                           const std::wstring& text) {
-  const TextLook& look = LookFor(state, style);
+                           const std::wstring& text, int dpi) {
+  const TextLook& look = LookFor(state, style, dpi);
   const Gdiplus::RectF layout = LayoutOf(box);
   graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
   // Only whole lines show; a text whose last characters fall on a line below the box
@@ -118,10 +120,10 @@ std::wstring FitStyledText(int state, const SWBox& box, const CSWStyle& style, G
 }
 
 void DrawStyledText(int state, const SWBox& box, const CSWStyle& style, Gdiplus::Graphics& graphics,
-                    const std::wstring& text) {
+                    const std::wstring& text, int dpi) {
   const std::uint32_t colour = state == 1 ? style.hover_colour : state == 2 ? style.push_colour : style.normal_colour;
-  const std::wstring shown = FitStyledText(state, box, style, graphics, text);
-  const TextLook& look = LookFor(state, style);
+  const std::wstring shown = FitStyledText(state, box, style, graphics, text, dpi);
+  const TextLook& look = LookFor(state, style, dpi);
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
   graphics.DrawString(shown.c_str(), static_cast<INT>(shown.size()), look.font.get(), LayoutOf(box),
@@ -129,14 +131,14 @@ void DrawStyledText(int state, const SWBox& box, const CSWStyle& style, Gdiplus:
 }
 
 void GdiplusCanvas::DrawSkin(const CSWSkin& skin, const SWBox& box, int state) {
-  const RenderedSkin rendered = GetRenderedSkin(skin, box.width, box.height, state);
+  const RenderedSkin rendered = GetRenderedSkin(skin, box.width, box.height, state, dpi_);
   if (rendered.picture == nullptr) return;
   const SWBox& b = rendered.bounds;
   DrawSkinWithin(skin, box, state, {box.x + b.x, box.y + b.y, box.x + b.x + b.width, box.y + b.y + b.height});
 }
 
 void GdiplusCanvas::DrawSkinWithin(const CSWSkin& skin, const SWBox& box, int state, const SWRect& limit) {
-  const RenderedSkin rendered = GetRenderedSkin(skin, box.width, box.height, state);
+  const RenderedSkin rendered = GetRenderedSkin(skin, box.width, box.height, state, dpi_);
   if (rendered.picture == nullptr) return;
   const SWBox& b = rendered.bounds;
   SWRect part = SWRect{box.x + b.x, box.y + b.y, box.x + b.x + b.width, box.y + b.y + b.height}.Intersection(limit);
@@ -152,7 +154,7 @@ void GdiplusCanvas::DrawSkinWithin(const CSWSkin& skin, const SWBox& box, int st
 }
 
 void GdiplusCanvas::DrawStyledText(int state, const SWBox& box, const CSWStyle& style, const std::wstring& text) {
-  ::DrawStyledText(state, box, style, graphics_, text);
+  ::DrawStyledText(state, box, style, graphics_, text, dpi_);
 }
 
 void GdiplusCanvas::DrawOutline(const SWRect& rect) {

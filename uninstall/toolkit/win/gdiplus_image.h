@@ -26,6 +26,10 @@ class GdiplusSkinImage : public SkinImage {
   HGLOBAL bytes_;
 };
 
+// Decodes resource `id` of `type` ("PNG", or a larger drawing of it such as "PNG150");
+// null when missing, empty or broken.
+[[nodiscard]] std::unique_ptr<GdiplusSkinImage> LoadGdiplusPng(int id, const char* type);
+
 // The GDI+ image of a cached skin picture (every SkinImage on Windows is one).
 inline Gdiplus::Image* NativeImage(const SkinImage& image) {
   return static_cast<const GdiplusSkinImage&>(image).image();

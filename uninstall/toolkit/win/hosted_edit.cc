@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <functional>
+#include <utility>
+
+#include "toolkit/dpi_scale.h"
 #include "toolkit/sw_style.h"
 #include "toolkit/win/sw_window_impl.h"
 
@@ -17,7 +21,8 @@ COLORREF ToColorRef(std::uint32_t argb) {
 // CSWEditContainer: the popup that hosts the edit and answers for it.
 class CSWEditContainer : public CSWWindowImpl<CSWEditContainer>, public IHostedEdit {
  public:
-  CSWEditContainer(HWND owner, CSWEdit& edit) : owner_(owner), edit_(edit) {}
+  CSWEditContainer(HWND owner, CSWEdit& edit, std::function<int()> dpi)
+      : owner_(owner), edit_(edit), dpi_(std::move(dpi)) {}
   ~CSWEditContainer() override {
     if (font_ != nullptr) DeleteObject(font_);
     if (brush_ != nullptr) DeleteObject(brush_);
@@ -30,6 +35,8 @@ class CSWEditContainer : public CSWWindowImpl<CSWEditContainer>, public IHostedE
   }
 
   void MoveTo(const SWRect& rect) override {
+    // Moved by a change of the screen's DPI too: the text takes its size.
+    if (dpi_() != font_dpi_) ApplyFont();
     const RECT r = ScreenRect(rect);
     SetWindowPos(hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -75,11 +82,22 @@ class CSWEditContainer : public CSWWindowImpl<CSWEditContainer>, public IHostedE
 
  private:
   RECT ScreenRect(const SWRect& rect) const {
-    POINT top_left{rect.left + 5, rect.top + 4};
-    POINT bottom_right{rect.right - 5, rect.bottom - 2};
+    const int dpi = dpi_();
+    POINT top_left{rect.left + ScaleLength(5, dpi), rect.top + ScaleLength(4, dpi)};
+    POINT bottom_right{rect.right - ScaleLength(5, dpi), rect.bottom - ScaleLength(2, dpi)};
     ClientToScreen(owner_, &top_left);
     ClientToScreen(owner_, &bottom_right);
     return {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+  }
+
+  void ApplyFont() {
+    font_dpi_ = dpi_();
+    const int size = ScaleLength(edit_.style() != nullptr ? edit_.style()->font_size : 12, font_dpi_);
+    HFONT font = CreateFontW(-size, 0, 0, 0, 400, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"微软雅黑");
+    SendMessageW(edit_window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = font;
   }
 
   void CreateEditWindow(HWND container) {
@@ -89,10 +107,7 @@ class CSWEditContainer : public CSWWindowImpl<CSWEditContainer>, public IHostedE
                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | ES_AUTOHSCROLL, 0, 0, client.right,
                                    client.bottom, container, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (edit_window_ == nullptr) return;
-    const int size = edit_.style() != nullptr ? edit_.style()->font_size : 12;
-    font_ = CreateFontW(-size, 0, 0, 0, 400, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"微软雅黑");
-    SendMessageW(edit_window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    ApplyFont();
     SendMessageW(edit_window_, EM_SETREADONLY, edit_.read_only() ? TRUE : FALSE, 0);
     brush_ = CreateSolidBrush(ToColorRef(edit_.background_colour()));
     SetWindowSubclass(edit_window_, &RealEditProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -140,15 +155,17 @@ class CSWEditContainer : public CSWWindowImpl<CSWEditContainer>, public IHostedE
 
   HWND owner_;
   CSWEdit& edit_;
+  std::function<int()> dpi_;
   HWND edit_window_ = nullptr;
   HFONT font_ = nullptr;
+  int font_dpi_ = kBaseDpi;
   HBRUSH brush_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<IHostedEdit> CreateSystemEdit(HWND owner, CSWEdit& edit) {
-  auto container = std::make_unique<CSWEditContainer>(owner, edit);
+std::unique_ptr<IHostedEdit> CreateSystemEdit(HWND owner, CSWEdit& edit, std::function<int()> dpi) {
+  auto container = std::make_unique<CSWEditContainer>(owner, edit, std::move(dpi));
   if (!container->Create()) return nullptr;
   return container;
 }

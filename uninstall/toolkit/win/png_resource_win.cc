@@ -15,8 +15,10 @@ int GdiplusSkinImage::Width() const { return static_cast<int>(image_->GetWidth()
 
 int GdiplusSkinImage::Height() const { return static_cast<int>(image_->GetHeight()); }
 
-std::unique_ptr<SkinImage> LoadPngResource(int id) {
-  const std::optional<std::string> bytes = ReadModuleResource(id, "PNG");
+std::unique_ptr<SkinImage> LoadPngResource(int id) { return LoadGdiplusPng(id, "PNG"); }
+
+std::unique_ptr<GdiplusSkinImage> LoadGdiplusPng(int id, const char* type) {
+  const std::optional<std::string> bytes = ReadModuleResource(id, type);
   if (!bytes || bytes->empty()) return nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_FIXED, bytes->size());
   if (block == nullptr) return nullptr;

@@ -5,13 +5,15 @@
 #include <memory>
 #include <tuple>
 
+#include "toolkit/dpi_scale.h"
 #include "toolkit/skin_geometry.h"
 #include "toolkit/win/gdiplus_drawing.h"
 
 namespace {
 
-// Everything the picture depends on: the image, its slicing, the state and the size.
-using RenderKey = std::tuple<const SkinImage*, int, int, int, int, NineCellParams, int, int, int>;
+// Everything the picture depends on: the image, its slicing, the state, the size and
+// the screen's DPI.
+using RenderKey = std::tuple<const SkinImage*, int, int, int, int, NineCellParams, int, int, int, int>;
 
 struct CachedRender {
   std::unique_ptr<Gdiplus::Bitmap> picture;
@@ -49,28 +51,28 @@ SWBox BoundsOf(const std::vector<SkinBlit>& blits) {
   return bounds.Box();
 }
 
-CachedRender Render(const CSWSkin& skin, int width, int height, int state) {
+CachedRender Render(const CSWSkin& skin, int width, int height, int state, int dpi) {
   CachedRender render;
-  render.bounds = BoundsOf(PlanSkinBlits(SlicingOf(skin), {0, 0, width, height}, state));
+  render.bounds = BoundsOf(PlanSkinBlits(ScaleSlicing(SlicingOf(skin), dpi), {0, 0, width, height}, state));
   if (render.bounds.width <= 0 || render.bounds.height <= 0) return render;
   render.picture = std::make_unique<Gdiplus::Bitmap>(render.bounds.width, render.bounds.height,
                                                      PixelFormat32bppPARGB);
   Gdiplus::Graphics graphics(render.picture.get());
-  DrawSkin(skin, graphics, {-render.bounds.x, -render.bounds.y, width, height}, state, 1.0f);
+  DrawSkin(skin, graphics, {-render.bounds.x, -render.bounds.y, width, height}, state, 1.0f, dpi);
   return render;
 }
 
 }  // namespace
 
-RenderedSkin GetRenderedSkin(const CSWSkin& skin, int width, int height, int state) {
+RenderedSkin GetRenderedSkin(const CSWSkin& skin, int width, int height, int state, int dpi) {
   if (skin.image() == nullptr) return {};
   const RenderKey key{skin.image(),      skin.state_count(),        skin.render_type(), skin.head_width(),
                       skin.tail_width(), skin.nine_cell_params(), state,               width,
-                      height};
+                      height,            dpi};
   RenderCache& cache = Cache();
   auto found = cache.entries.find(key);
   if (found == cache.entries.end()) {
-    CachedRender render = Render(skin, width, height, state);
+    CachedRender render = Render(skin, width, height, state, dpi);
     const long long pixels = static_cast<long long>(render.bounds.width) * render.bounds.height;
     if (cache.pixels + pixels > kMaxCachedPixels) {
       cache.entries.clear();

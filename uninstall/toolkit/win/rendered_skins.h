@@ -14,6 +14,6 @@ struct RenderedSkin {
   SWBox bounds;  // what the picture covers, relative to the destination's top-left corner
 };
 
-// Frame `state` of `skin` drawn into a destination of `width` × `height`, from the
-// cache or rendered now.
-[[nodiscard]] RenderedSkin GetRenderedSkin(const CSWSkin& skin, int width, int height, int state);
+// Frame `state` of `skin` drawn for a screen of `dpi` into a destination of `width` ×
+// `height`, from the cache or rendered now.
+[[nodiscard]] RenderedSkin GetRenderedSkin(const CSWSkin& skin, int width, int height, int state, int dpi);

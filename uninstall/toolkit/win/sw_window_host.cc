@@ -15,6 +15,7 @@
 #include "toolkit/win/dib_surface.h"
 #include "toolkit/win/gdiplus_drawing.h"
 #include "toolkit/win/hosted_edit.h"
+#include "toolkit/win/monitor_dpi.h"
 
 static_assert(kSWCreate == WM_CREATE && kSWDestroy == WM_DESTROY && kSWMove == WM_MOVE && kSWClose == WM_CLOSE &&
               kSWSetCursor == WM_SETCURSOR && kSWNotify == WM_NOTIFY && kSWCommand == WM_COMMAND &&
@@ -43,12 +44,14 @@ int CSWindowHost::DoModal() {
     EnableWindow(owner, FALSE);
     owner_disabled = true;
   }
-  if (!LoadWindowLayout(layout_id_, *this, *view_, layout_reader_) || CreateHostWindow(owner) == nullptr) {
+  const bool loaded = LoadWindowLayout(layout_id_, *this, *view_, layout_reader_);
+  if (loaded) layout_scale_ = std::make_unique<CSWLayoutScale>(view_);
+  if (!loaded || CreateHostWindow(owner) == nullptr) {
     if (owner_disabled) EnableWindow(owner, TRUE);
     return 0;
   }
   HWND hwnd = window();
-  SetWindowPos(hwnd, nullptr, 0, 0, width(), height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, nullptr, 0, 0, window_rect().Width(), window_rect().Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(hwnd, kRedrawMessage, 0, 0);
 
   ShowWindow(hwnd, SW_HIDE);
@@ -100,11 +103,13 @@ void CSWindowHost::CentreWindow(HWND owner) {
     GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
     area = monitor.rcWork;
   }
-  int x = area.left + (area.right - area.left - width()) / 2;
-  int y = area.top + (area.bottom - area.top - height()) / 2;
+  const int width = window_rect().Width();
+  const int height = window_rect().Height();
+  int x = area.left + (area.right - area.left - width) / 2;
+  int y = area.top + (area.bottom - area.top - height) / 2;
   if (owner == nullptr || !IsWindowVisible(owner) || IsIconic(owner)) {
-    x = std::max<int>(area.left, std::min<int>(x, area.right - width()));
-    y = std::max<int>(area.top, std::min<int>(y, area.bottom - height()));
+    x = std::max<int>(area.left, std::min<int>(x, area.right - width));
+    y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
   }
   SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -150,6 +155,10 @@ bool CSWindowHost::HandleHostMessage(UINT message, WPARAM wparam, LPARAM lparam,
       PaintLayered();
       result = 0;
       return true;
+    case WM_DPICHANGED:
+      ChangeDpi(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      result = 0;
+      return true;
     default:
       return false;
   }
@@ -159,10 +168,41 @@ bool CSWindowHost::HandleHostMessage(UINT message, WPARAM wparam, LPARAM lparam,
 
 bool CSWindowHost::OnCreate() {
   redraw_posted_ = false;
+  // Edits open their windows at WM_CREATE: the controls take their size first.
+  LayOutAt(WindowDpi(window()));
   view_->SetOwnerWindow(this);
   SWResult ignored = 0;
   view_->HandleMessage(WM_CREATE, 0, 0, ignored);
+  if (!CreateSurface()) return false;
+  if (tooltip_ == nullptr) CreateTooltip();
+  return true;
+}
 
+void CSWindowHost::LayOutAt(int dpi) {
+  dpi_ = dpi;
+  CSWWindowFrame::ScaleTo(dpi);
+  if (layout_scale_) layout_scale_->Apply(dpi);
+}
+
+void CSWindowHost::ChangeDpi(int dpi, const RECT& placement) {
+  const int previous_dpi = dpi_;
+  LayOutAt(dpi);
+  DeleteSurface();
+  if (!CreateSurface()) {
+    // No memory for a surface of that size: the window stays as it was.
+    LayOutAt(previous_dpi);
+    DeleteSurface();
+    CreateSurface();
+  }
+  // A layered window is as large as its surface; the system's suggestion differs from it
+  // by rounding at most.
+  SetWindowPos(window(), nullptr, placement.left, placement.top, window_rect().Width(), window_rect().Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  view_->ClearDirty();
+  PaintLayered();
+}
+
+bool CSWindowHost::CreateSurface() {
   HDC window_dc = GetDC(window());
   memory_dc_ = CreateCompatibleDC(window_dc);
   ReleaseDC(window(), window_dc);
@@ -171,7 +211,6 @@ bool CSWindowHost::OnCreate() {
   pixels_ = static_cast<std::uint32_t*>(bits);
   if (bitmap_ == nullptr || pixels_ == nullptr) return false;
   previous_bitmap_ = SelectObject(memory_dc_, bitmap_);
-  if (tooltip_ == nullptr) CreateTooltip();
   return true;
 }
 
@@ -218,6 +257,7 @@ void CSWindowHost::OnDestroy() {
   view_->HandleMessage(WM_DESTROY, 0, 0, ignored);
   tooltip_control_.reset();
   tooltip_ = nullptr;  // destroyed with its owner
+  layout_scale_.reset();
   DeleteSurface();
 }
 
@@ -270,7 +310,7 @@ SWRect CSWindowHost::RedrawSurface() {
     Gdiplus::Graphics graphics(&target);
     Gdiplus::Region clip_region(clip);
     graphics.SetClip(&clip_region);
-    GdiplusCanvas canvas(graphics, clip);
+    GdiplusCanvas canvas(graphics, clip, dpi_);
     DrawControl(canvas, *view_, debug_outline_);
   }
   SelectClipRgn(memory_dc_, nullptr);
@@ -322,5 +362,5 @@ void CSWindowHost::StartWindowDrag() { SendMessageW(window(), WM_SYSCOMMAND, kMo
 void CSWindowHost::SetHandCursor(bool hand) { SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW)); }
 
 std::unique_ptr<IHostedEdit> CSWindowHost::CreateHostedEdit(CSWEdit& edit) {
-  return CreateSystemEdit(window(), edit);
+  return CreateSystemEdit(window(), edit, [this] { return dpi_; });
 }

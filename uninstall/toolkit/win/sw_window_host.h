@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "toolkit/layout_scale.h"
 #include "toolkit/sw_view.h"
 #include "toolkit/window_layout.h"
 
@@ -45,6 +46,8 @@ class CSWindowHost : public CSWWindowFrame, public ISWHost {
   std::unique_ptr<IHostedEdit> CreateHostedEdit(CSWEdit& edit) override;
 
   [[nodiscard]] CSWView& view() { return *view_; }
+  // The DPI the window is laid out and drawn for.
+  [[nodiscard]] int dpi() const { return dpi_; }
   // The system window while it exists.
   [[nodiscard]] virtual HWND window() const = 0;
   // The drawing surface: width × height premultiplied BGRA pixels, bottom-up rows.
@@ -72,6 +75,12 @@ class CSWindowHost : public CSWWindowFrame, public ISWHost {
   void UpdateTooltip();
   void RunModalLoop();
   void CentreWindow(HWND owner);
+  // The window, its controls and its surface at `dpi`, in `placement`'s top-left corner;
+  // then everything is redrawn.
+  void ChangeDpi(int dpi, const RECT& placement);
+  // The window's size and every control's rectangle at `dpi`.
+  void LayOutAt(int dpi);
+  bool CreateSurface();
   void DeleteSurface();
 
   int layout_id_;
@@ -84,6 +93,8 @@ class CSWindowHost : public CSWWindowFrame, public ISWHost {
   int animation_frame_ms_;
   std::function<void()> animation_observer_;
   std::shared_ptr<CSWView> view_ = std::make_shared<CSWView>();
+  std::unique_ptr<CSWLayoutScale> layout_scale_;  // the control rectangles as the layout gives them
+  int dpi_ = kBaseDpi;
   HDC memory_dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_bitmap_ = nullptr;
