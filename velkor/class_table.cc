@@ -1,10 +1,10 @@
-#include "class_table.h"
+#include "velkor/class_table.h"
 
-#include "sdk_service.h"
-#include "sso_service.h"
-#include "time_service.h"
-#include "unified_auth_service.h"
-#include "zeph_object.h"
+#include "service/sdk_service.h"
+#include "service/sso_service.h"
+#include "service/time_service.h"
+#include "unifiedauth/unified_auth_service.h"
+#include "velkor/component/zeph_object.h"
 
 namespace velkor {
 namespace {

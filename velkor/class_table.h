@@ -1,6 +1,5 @@
 // The library's creatable classes.
-#ifndef VELKOR_CLASS_TABLE_H_
-#define VELKOR_CLASS_TABLE_H_
+#pragma once
 
 #include "zeph/zeph_com.h"
 
@@ -13,5 +12,3 @@ namespace velkor {
 void RegisterClasses(zeph::IZephCOMFactory* factory);
 
 }  // namespace velkor
-
-#endif  // VELKOR_CLASS_TABLE_H_

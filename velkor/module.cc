@@ -1,8 +1,8 @@
 // Load-time set-up of the shared library: the folder it was loaded from and
 // the class table are in place before the host's first call.
 #include "base/path_service.h"
-#include "class_table.h"
 #include "nexalib/nexa_channel.h"
+#include "velkor/class_table.h"
 
 namespace {
 

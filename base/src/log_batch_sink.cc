@@ -1,8 +1,8 @@
-#include "log_batch_sink.h"
+#include "base/src/log_batch_sink.h"
 
 #include <exception>
 
-#include "thread_name.h"
+#include "base/src/thread_name.h"
 
 namespace logging::internal {
 

@@ -2,8 +2,7 @@
 // for a burst of records (at its first record and when the gather time is over), not
 // once per record, and otherwise sleeps. A flush (the logger asks for one after every
 // error record) makes it write at once.
-#ifndef BASE_SRC_LOG_BATCH_SINK_H_
-#define BASE_SRC_LOG_BATCH_SINK_H_
+#pragma once
 
 #include <spdlog/details/log_msg_buffer.h>
 #include <spdlog/sinks/sink.h>
@@ -61,5 +60,3 @@ class LogBatchSink final : public spdlog::sinks::sink {
 };
 
 }  // namespace logging::internal
-
-#endif  // BASE_SRC_LOG_BATCH_SINK_H_

@@ -9,8 +9,8 @@
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
+#include "base/src/log_batch_sink.h"
 #include "base/strings.h"
-#include "log_batch_sink.h"
 
 namespace logging {
 namespace {

@@ -1,4 +1,4 @@
-#include "loop_thread_names.h"
+#include "base/src/loop_thread_names.h"
 
 #include <map>
 #include <mutex>

@@ -1,7 +1,6 @@
 // The names of the threads that run loops, kept for the messages of failed thread
 // checks only: a name is never used to decide anything.
-#ifndef BASE_SRC_LOOP_THREAD_NAMES_H_
-#define BASE_SRC_LOOP_THREAD_NAMES_H_
+#pragma once
 
 #include <string>
 
@@ -24,5 +23,3 @@ std::string CurrentThreadDescription();
 
 }  // namespace internal
 }  // namespace base
-
-#endif  // BASE_SRC_LOOP_THREAD_NAMES_H_

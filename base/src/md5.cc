@@ -1,4 +1,4 @@
-#include "md5.h"
+#include "base/src/md5.h"
 
 #include "base/strings.h"
 

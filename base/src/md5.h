@@ -1,6 +1,5 @@
 // The platform's MD5 digest (raw 16 bytes); MD5String formats it.
-#ifndef BASE_SRC_MD5_H_
-#define BASE_SRC_MD5_H_
+#pragma once
 
 #include <array>
 #include <cstdint>
@@ -11,5 +10,3 @@ namespace base::internal {
 std::array<uint8_t, 16> MD5Digest(std::string_view data);
 
 }  // namespace base::internal
-
-#endif  // BASE_SRC_MD5_H_

@@ -1,4 +1,4 @@
-#include "task_queue.h"
+#include "base/src/task_queue.h"
 
 namespace base::internal {
 

@@ -1,7 +1,6 @@
 // A thread-safe queue of immediate and delayed tasks, ordered by due time and,
 // for equal times, by posting order. The UI loops of both platforms run from it.
-#ifndef BASE_SRC_TASK_QUEUE_H_
-#define BASE_SRC_TASK_QUEUE_H_
+#pragma once
 
 #include <chrono>
 #include <condition_variable>
@@ -50,5 +49,3 @@ class TaskQueue {
 };
 
 }  // namespace base::internal
-
-#endif  // BASE_SRC_TASK_QUEUE_H_

@@ -7,8 +7,8 @@
 #include <boost/asio/steady_timer.hpp>
 #include <mutex>
 
-#include "loop_thread_names.h"
-#include "thread_name.h"
+#include "base/src/loop_thread_names.h"
+#include "base/src/thread_name.h"
 
 namespace base {
 

@@ -6,7 +6,7 @@
 
 #include "base/logging.h"
 #include "base/message_loop.h"
-#include "loop_thread_names.h"
+#include "base/src/loop_thread_names.h"
 
 namespace base::internal {
 

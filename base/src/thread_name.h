@@ -1,6 +1,5 @@
 // Names the calling thread for debuggers and crash reports (best effort).
-#ifndef BASE_SRC_THREAD_NAME_H_
-#define BASE_SRC_THREAD_NAME_H_
+#pragma once
 
 #include <string>
 
@@ -9,5 +8,3 @@ namespace base::internal {
 void SetCurrentThreadName(const std::string& name);
 
 }  // namespace base::internal
-
-#endif  // BASE_SRC_THREAD_NAME_H_

@@ -1,6 +1,6 @@
 #include "base/time.h"
 
-#include "tick_source.h"
+#include "base/src/tick_source.h"
 
 namespace base {
 namespace internal {

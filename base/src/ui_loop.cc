@@ -1,10 +1,10 @@
-#include "ui_loop.h"
+#include "base/src/ui_loop.h"
 
 #include <memory>
 
+#include "base/src/loop_thread_names.h"
 #include "base/thread_checks.h"
 #include "base/ui_message_loop.h"
-#include "loop_thread_names.h"
 
 namespace base {
 namespace internal {

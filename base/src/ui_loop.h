@@ -1,14 +1,13 @@
 // The UI message loop: a task queue bound to one thread, woken and run by the
 // platform's mechanism (the thread's message pump on Windows, a wait on the
 // queue elsewhere).
-#ifndef BASE_SRC_UI_LOOP_H_
-#define BASE_SRC_UI_LOOP_H_
+#pragma once
 
 #include <atomic>
 #include <thread>
 
 #include "base/message_loop.h"
-#include "task_queue.h"
+#include "base/src/task_queue.h"
 
 namespace base::internal {
 
@@ -43,5 +42,3 @@ class UILoop : public MessageLoop {
 };
 
 }  // namespace base::internal
-
-#endif  // BASE_SRC_UI_LOOP_H_

@@ -1,6 +1,6 @@
 #include "base/tick_source_for_testing.h"
 
-#include "tick_source.h"
+#include "base/src/tick_source.h"
 
 namespace base {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/file_util.h"
-#include "temp_dir.h"
+#include "base/tests/temp_dir.h"
 
 namespace {
 

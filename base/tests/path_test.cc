@@ -3,7 +3,7 @@
 #include "base/file_util.h"
 #include "base/path_service.h"
 #include "base/strings.h"
-#include "temp_dir.h"
+#include "base/tests/temp_dir.h"
 
 namespace {
 

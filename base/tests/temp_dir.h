@@ -1,6 +1,5 @@
 // A fresh folder under the system's temporary folder, removed at the end of the test.
-#ifndef BASE_TESTS_TEMP_DIR_H_
-#define BASE_TESTS_TEMP_DIR_H_
+#pragma once
 
 #include <atomic>
 #include <random>
@@ -26,5 +25,3 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
-
-#endif  // BASE_TESTS_TEMP_DIR_H_

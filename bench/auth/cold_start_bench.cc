@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "base/at_exit.h"
-#include "login_rig.h"
-#include "measure/spread.h"
+#include "bench/auth/login_rig.h"
+#include "bench/measure/spread.h"
 
 extern char** environ;
 

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "base/at_exit.h"
-#include "login_rig.h"
-#include "measure/thread_uses.h"
+#include "bench/auth/login_rig.h"
+#include "bench/measure/thread_uses.h"
 
 namespace {
 

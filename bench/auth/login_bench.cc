@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "base/at_exit.h"
-#include "login_rig.h"
-#include "measure/spread.h"
-#include "measure/thread_uses.h"
+#include "bench/auth/login_rig.h"
+#include "bench/measure/spread.h"
+#include "bench/measure/thread_uses.h"
 
 namespace {
 

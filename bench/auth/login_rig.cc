@@ -1,4 +1,4 @@
-#include "login_rig.h"
+#include "bench/auth/login_rig.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/ui_message_loop.h"
-#include "gateway_channel.h"
-#include "test_delegate.h"
+#include "velkor/tests/unifiedauth/gateway_channel.h"
+#include "velkor/tests/unifiedauth/test_delegate.h"
 #include "zeph/zeph_com.h"
 
 namespace auth_bench {

@@ -1,16 +1,15 @@
 // A signed-in host for the login benchmarks: one test gateway of its own with one
 // account, the SDK service initialised on the calling thread (the host's UI thread
 // from then on) and one authentication service. Native only, like the gateway.
-#ifndef BENCH_AUTH_LOGIN_RIG_H_
-#define BENCH_AUTH_LOGIN_RIG_H_
+#pragma once
 
 #include <filesystem>
 #include <memory>
 
 #include "base/ref_counted.h"
-#include "support/gateway_process.h"
 #include "uauth/sdk_service.h"
 #include "uauth/unified_auth_service.h"
+#include "velkor/tests/channel/support/gateway_process.h"
 
 namespace auth_test {
 class TestDelegate;
@@ -50,5 +49,3 @@ class LoginRig {
 };
 
 }  // namespace auth_bench
-
-#endif  // BENCH_AUTH_LOGIN_RIG_H_

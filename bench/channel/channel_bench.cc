@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "measure/spread.h"
-#include "support/channel_harness.h"
+#include "bench/measure/spread.h"
+#include "velkor/tests/channel/support/channel_harness.h"
 
 namespace {
 

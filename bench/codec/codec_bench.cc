@@ -8,9 +8,9 @@
 #include <tuple>
 #include <utility>
 
-#include "codec/pack_record.h"
-#include "logon_records.h"
 #include "same_content.pb.h"
+#include "unifiedauth/logon_records.h"
+#include "velkor/codec/pack_record.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "measure/spread.h"
+#include "bench/measure/spread.h"
+#include "net/compress.h"
+#include "net/crypto.h"
 #include "nexa/frame_builder.h"
 #include "nexa/frame_reader.h"
 #include "nexa/rpc_envelope.h"
-#include "net/compress.h"
-#include "net/crypto.h"
 
 namespace {
 

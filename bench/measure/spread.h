@@ -1,8 +1,7 @@
 // Figures of a benchmark that repeats its rounds inside one process: the median and
 // the spread (lowest and highest) over the rounds, written as Google Benchmark
 // counters "<name>" (median), "<name>_lo" and "<name>_hi".
-#ifndef BENCH_MEASURE_SPREAD_H_
-#define BENCH_MEASURE_SPREAD_H_
+#pragma once
 
 #include <benchmark/benchmark.h>
 
@@ -39,5 +38,3 @@ inline void Report(benchmark::State& state, const std::string& name, const std::
 }
 
 }  // namespace measure
-
-#endif  // BENCH_MEASURE_SPREAD_H_

@@ -1,7 +1,6 @@
 // What each thread of this process has used so far, from /proc (Linux): its name,
 // wake-ups (voluntary context switches) and CPU time.
-#ifndef BENCH_MEASURE_THREAD_USES_H_
-#define BENCH_MEASURE_THREAD_USES_H_
+#pragma once
 
 #include <dirent.h>
 
@@ -56,5 +55,3 @@ inline long WakeupsBetween(const std::map<std::string, ThreadUse>& before,
 }
 
 }  // namespace measure
-
-#endif  // BENCH_MEASURE_THREAD_USES_H_

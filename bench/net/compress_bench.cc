@@ -7,7 +7,7 @@
 #include <string>
 
 #include "net/compress.h"
-#include "support/sample_text.h"
+#include "net/tests/support/sample_text.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "toolkit/animation_frames.h"
-#include "toolkit/resource_tables.h"
-#include "toolkit/win/sw_window_imlp.h"
+#include "uninstall/toolkit/animation_frames.h"
+#include "uninstall/toolkit/resource_tables.h"
+#include "uninstall/toolkit/win/sw_window_imlp.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "frame_sink_check.h"
+#include "fuzz/codec/frame_sink_check.h"
+#include "net/crypto.h"
 #include "nexa/frame_builder.h"
 #include "nexa/frame_header.h"
-#include "net/crypto.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame_sink_check.h"
+#include "fuzz/codec/frame_sink_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "codec/pack_record.h"
-#include "roundtrip_check.h"
+#include "fuzz/codec/roundtrip_check.h"
+#include "velkor/codec/pack_record.h"
 
 namespace {
 

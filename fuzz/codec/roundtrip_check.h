@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/pack_types.h"
+#include "velkor/codec/pack_types.h"
 
 namespace fuzz_codec {
 

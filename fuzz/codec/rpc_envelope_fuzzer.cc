@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/codec/roundtrip_check.h"
 #include "nexa/rpc_envelope.h"
-#include "roundtrip_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "logon_records.h"
+#include "unifiedauth/logon_records.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <atomic>
 
-#include "crypto_backend.h"
 #include "net/crypto.h"
-#include "nonce_source.h"
+#include "net/src/crypto_backend.h"
+#include "net/src/nonce_source.h"
 
 namespace net {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "thread_cache.h"
+#include "net/src/thread_cache.h"
 
 namespace net {
 namespace {

@@ -1,11 +1,11 @@
-#include "dialer.h"
+#include "net/src/dialer.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/error.hpp>
 #include <boost/asio/ip/address.hpp>
 
-#include "http_connect.h"
-#include "socks5.h"
+#include "net/src/http_connect.h"
+#include "net/src/socks5.h"
 
 namespace net::detail {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "net/net_connect.h"
-#include "proxy_settings.h"
+#include "net/src/proxy_settings.h"
 
 namespace net::detail {
 

@@ -9,13 +9,13 @@
 #include <chrono>
 #include <memory>
 
-#include "dialer.h"
-#include "http_connect.h"
-#include "http_url.h"
-#include "network_thread.h"
-#include "pending_operation_impl.h"
-#include "proxy_settings.h"
-#include "utf8.h"
+#include "net/src/dialer.h"
+#include "net/src/http_connect.h"
+#include "net/src/http_url.h"
+#include "net/src/network_thread.h"
+#include "net/src/pending_operation_impl.h"
+#include "net/src/proxy_settings.h"
+#include "net/src/utf8.h"
 
 namespace net {
 namespace detail {

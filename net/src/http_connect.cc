@@ -1,4 +1,4 @@
-#include "http_connect.h"
+#include "net/src/http_connect.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>

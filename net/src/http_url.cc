@@ -1,4 +1,4 @@
-#include "http_url.h"
+#include "net/src/http_url.h"
 
 #include <algorithm>
 #include <boost/algorithm/string/predicate.hpp>

@@ -6,10 +6,10 @@
 #include <memory>
 #include <mutex>
 
-#include "callback_gate.h"
-#include "connect_options.h"
-#include "network_thread.h"
-#include "tcp_session.h"
+#include "net/src/callback_gate.h"
+#include "net/src/connect_options.h"
+#include "net/src/network_thread.h"
+#include "net/src/tcp_session.h"
 
 namespace net {
 namespace detail {

@@ -1,4 +1,4 @@
-#include "network_thread.h"
+#include "net/src/network_thread.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #include <boost/asio/post.hpp>
 
-#include "network_thread.h"
-#include "pending_operation_impl.h"
+#include "net/src/network_thread.h"
+#include "net/src/pending_operation_impl.h"
 
 namespace net::detail {
 

@@ -1,7 +1,7 @@
 #include <mutex>
 
-#include "proxy_settings.h"
-#include "utf8.h"
+#include "net/src/proxy_settings.h"
+#include "net/src/utf8.h"
 
 namespace net {
 namespace detail {

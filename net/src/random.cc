@@ -1,5 +1,5 @@
-#include "crypto_backend.h"
 #include "net/crypto.h"
+#include "net/src/crypto_backend.h"
 
 namespace net {
 

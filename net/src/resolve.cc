@@ -5,9 +5,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
-#include "network_thread.h"
-#include "pending_operation_impl.h"
-#include "resolve_within.h"
+#include "net/src/network_thread.h"
+#include "net/src/pending_operation_impl.h"
+#include "net/src/resolve_within.h"
 
 namespace net {
 namespace detail {

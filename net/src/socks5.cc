@@ -1,4 +1,4 @@
-#include "socks5.h"
+#include "net/src/socks5.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/read.hpp>

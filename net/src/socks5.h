@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dialer.h"
-#include "proxy_settings.h"
+#include "net/src/dialer.h"
+#include "net/src/proxy_settings.h"
 
 namespace net::detail {
 

@@ -1,11 +1,11 @@
-#include "tcp_session.h"
+#include "net/src/tcp_session.h"
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <climits>
 
-#include "network_thread.h"
+#include "net/src/network_thread.h"
 
 namespace net::detail {
 

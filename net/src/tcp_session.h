@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "callback_gate.h"
-#include "dialer.h"
-#include "proxy_settings.h"
+#include "net/src/callback_gate.h"
+#include "net/src/dialer.h"
+#include "net/src/proxy_settings.h"
 
 namespace net::detail {
 

@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "net/src/utf8.h"
 
 namespace net::detail {
 namespace {

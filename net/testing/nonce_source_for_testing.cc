@@ -1,6 +1,6 @@
 #include "net/nonce_source_for_testing.h"
 
-#include "nonce_source.h"
+#include "net/src/nonce_source.h"
 
 namespace net::testing {
 

@@ -6,8 +6,8 @@
 
 #include "net/compress.h"
 #include "net/crypto.h"
-#include "support/sample_text.h"
-#include "support/test_data.h"
+#include "net/tests/support/sample_text.h"
+#include "net/tests/support/test_data.h"
 
 namespace net {
 namespace {

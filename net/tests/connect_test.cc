@@ -12,13 +12,13 @@
 #include "net/crypto.h"
 #include "net/net_connect.h"
 #include "net/resolve.h"
-#include "network_thread.h"
-#include "resolve_within.h"
-#include "support/loopback.h"
-#include "support/network_thread_drain.h"
-#include "support/platform_quirks.h"
-#include "support/recording_callback.h"
-#include "support/test_connection.h"
+#include "net/src/network_thread.h"
+#include "net/src/resolve_within.h"
+#include "net/tests/support/loopback.h"
+#include "net/tests/support/network_thread_drain.h"
+#include "net/tests/support/platform_quirks.h"
+#include "net/tests/support/recording_callback.h"
+#include "net/tests/support/test_connection.h"
 
 namespace net {
 namespace {

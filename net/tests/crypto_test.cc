@@ -6,8 +6,8 @@
 
 #include "net/crypto.h"
 #include "net/nonce_source_for_testing.h"
-#include "rsa_private_decrypt.h"
-#include "support/test_data.h"
+#include "net/tests/support/rsa_private_decrypt.h"
+#include "net/tests/support/test_data.h"
 
 namespace net {
 namespace {

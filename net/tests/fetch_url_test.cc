@@ -9,9 +9,9 @@
 
 #include "net/fetch_url.h"
 #include "net/proxy.h"
-#include "network_thread.h"
-#include "support/loopback.h"
-#include "support/network_thread_drain.h"
+#include "net/src/network_thread.h"
+#include "net/tests/support/loopback.h"
+#include "net/tests/support/network_thread_drain.h"
 
 namespace net {
 namespace {

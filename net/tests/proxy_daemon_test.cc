@@ -3,10 +3,10 @@
 #include "net/fetch_url.h"
 #include "net/net_connect.h"
 #include "net/proxy.h"
-#include "support/loopback.h"
-#include "support/posix/proxy_daemon.h"
-#include "support/recording_callback.h"
-#include "support/test_connection.h"
+#include "net/tests/support/loopback.h"
+#include "net/tests/support/posix/proxy_daemon.h"
+#include "net/tests/support/recording_callback.h"
+#include "net/tests/support/test_connection.h"
 
 namespace net {
 namespace {

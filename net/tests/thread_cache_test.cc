@@ -1,4 +1,4 @@
-#include "thread_cache.h"
+#include "net/src/thread_cache.h"
 
 #include <gtest/gtest.h>
 

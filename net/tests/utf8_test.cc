@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/test_data.h"
-#include "utf8.h"
+#include "net/src/utf8.h"
+#include "net/tests/support/test_data.h"
 
 namespace net {
 namespace {

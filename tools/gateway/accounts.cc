@@ -1,4 +1,4 @@
-#include "accounts.h"
+#include "tools/gateway/accounts.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "address_service.h"
+#include "tools/gateway/address_service.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -9,11 +9,11 @@
 #include <memory>
 #include <utility>
 
-#include "codec/pack_types.h"
-#include "gateway_server.h"
-#include "hex.h"
-#include "loopback_acceptor.h"
 #include "nexa/control_records.h"
+#include "tools/gateway/gateway_server.h"
+#include "tools/gateway/hex.h"
+#include "tools/gateway/loopback_acceptor.h"
+#include "velkor/codec/pack_types.h"
 
 namespace gateway {
 namespace {

@@ -1,6 +1,6 @@
-#include "capture_files.h"
+#include "tools/gateway/capture_files.h"
 
-#include "hex.h"
+#include "tools/gateway/hex.h"
 
 namespace gateway {
 

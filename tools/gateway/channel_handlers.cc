@@ -2,12 +2,12 @@
 // and an echo call for tests and benchmarks.
 #include <string>
 
-#include "client_session.h"
-#include "codec/pack_types.h"
-#include "gateway_server.h"
-#include "handlers.h"
-#include "nexa/control_records.h"
 #include "net/crypto.h"
+#include "nexa/control_records.h"
+#include "tools/gateway/client_session.h"
+#include "tools/gateway/gateway_server.h"
+#include "tools/gateway/handlers.h"
+#include "velkor/codec/pack_types.h"
 
 namespace gateway {
 namespace {

@@ -1,4 +1,4 @@
-#include "client_session.h"
+#include "tools/gateway/client_session.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "gateway_server.h"
-#include "codec/pack_stream.h"
 #include "nexa/frame_builder.h"
 #include "nexa/frame_header.h"
+#include "tools/gateway/gateway_server.h"
+#include "velkor/codec/pack_stream.h"
 
 namespace gateway {
 

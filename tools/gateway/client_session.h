@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "capture_files.h"
-#include "handlers.h"
 #include "nexa/frame_reader.h"
+#include "tools/gateway/capture_files.h"
+#include "tools/gateway/handlers.h"
 
 namespace gateway {
 

@@ -1,4 +1,4 @@
-#include "control_file.h"
+#include "tools/gateway/control_file.h"
 
 #include <sys/stat.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gateway_options.h"
+#include "tools/gateway/gateway_options.h"
 
 namespace gateway {
 

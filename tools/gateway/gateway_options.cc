@@ -1,4 +1,4 @@
-#include "gateway_options.h"
+#include "tools/gateway/gateway_options.h"
 
 #include <charconv>
 

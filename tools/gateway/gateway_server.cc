@@ -1,9 +1,9 @@
-#include "gateway_server.h"
-#include "loopback_acceptor.h"
+#include "tools/gateway/gateway_server.h"
+#include "tools/gateway/loopback_acceptor.h"
 
 #include <vector>
 
-#include "client_session.h"
+#include "tools/gateway/client_session.h"
 
 namespace gateway {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <string_view>
 
-#include "control_file.h"
-#include "gateway_stats.h"
-#include "rsa_private_key.h"
+#include "tools/gateway/control_file.h"
+#include "tools/gateway/gateway_stats.h"
+#include "tools/gateway/rsa_private_key.h"
 
 namespace gateway {
 

@@ -1,8 +1,8 @@
-#include "gateway_stats.h"
+#include "tools/gateway/gateway_stats.h"
 
 #include <nlohmann/json.hpp>
 
-#include "hex.h"
+#include "tools/gateway/hex.h"
 
 namespace gateway {
 

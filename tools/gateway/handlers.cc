@@ -1,4 +1,4 @@
-#include "handlers.h"
+#include "tools/gateway/handlers.h"
 
 #include <map>
 #include <utility>

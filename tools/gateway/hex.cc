@@ -1,4 +1,4 @@
-#include "hex.h"
+#include "tools/gateway/hex.h"
 
 namespace gateway {
 namespace {

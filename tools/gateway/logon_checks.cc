@@ -1,4 +1,4 @@
-#include "logon_checks.h"
+#include "tools/gateway/logon_checks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "logon_json.h"
+#include "unifiedauth/logon_json.h"
 
 namespace gateway {
 namespace {

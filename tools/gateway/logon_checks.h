@@ -4,7 +4,7 @@
 // it before it looks at the account. A request that fails is answered with the
 // bad-request result, so that a client field that goes wrong shows in every test.
 
-#include "logon_records.h"
+#include "unifiedauth/logon_records.h"
 
 namespace gateway {
 

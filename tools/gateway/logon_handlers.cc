@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "accounts.h"
-#include "codec/pack_types.h"
-#include "client_session.h"
-#include "handlers.h"
-#include "logon_checks.h"
-#include "logon_json.h"
-#include "logon_records.h"
+#include "tools/gateway/accounts.h"
+#include "tools/gateway/client_session.h"
+#include "tools/gateway/handlers.h"
+#include "tools/gateway/logon_checks.h"
+#include "unifiedauth/logon_json.h"
+#include "unifiedauth/logon_records.h"
+#include "velkor/codec/pack_types.h"
 
 namespace gateway {
 namespace {

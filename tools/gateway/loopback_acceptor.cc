@@ -1,4 +1,4 @@
-#include "loopback_acceptor.h"
+#include "tools/gateway/loopback_acceptor.h"
 
 #include <memory>
 #include <utility>

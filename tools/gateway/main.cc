@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "accounts.h"
-#include "address_service.h"
-#include "control_file.h"
-#include "gateway_options.h"
-#include "gateway_server.h"
-#include "rsa_private_key.h"
+#include "tools/gateway/accounts.h"
+#include "tools/gateway/address_service.h"
+#include "tools/gateway/control_file.h"
+#include "tools/gateway/gateway_options.h"
+#include "tools/gateway/gateway_server.h"
+#include "tools/gateway/rsa_private_key.h"
 
 namespace {
 

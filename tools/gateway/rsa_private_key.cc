@@ -1,4 +1,4 @@
-#include "rsa_private_key.h"
+#include "tools/gateway/rsa_private_key.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

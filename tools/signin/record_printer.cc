@@ -1,4 +1,4 @@
-#include "record_printer.h"
+#include "tools/signin/record_printer.h"
 
 #include <initializer_list>
 

@@ -4,7 +4,7 @@
 // folder, device id, environment and proxy, all from the command line.
 
 #include "base/ref_counted.h"
-#include "signin_options.h"
+#include "tools/signin/signin_options.h"
 #include "uauth/sdk_service.h"
 
 namespace signin {

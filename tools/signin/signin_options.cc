@@ -1,4 +1,4 @@
-#include "signin_options.h"
+#include "tools/signin/signin_options.h"
 
 #include <functional>
 #include <map>

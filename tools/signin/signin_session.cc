@@ -1,4 +1,4 @@
-#include "signin_session.h"
+#include "tools/signin/signin_session.h"
 
 #include <utility>
 

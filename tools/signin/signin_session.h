@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "record_printer.h"
-#include "signin_options.h"
+#include "tools/signin/record_printer.h"
+#include "tools/signin/signin_options.h"
 #include "uauth/unified_auth_service.h"
 
 namespace signin {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "veyra_exports.h"
+#include "service/veyra_exports.h"
 
 #ifndef VEYRA_FAULT
 #define VEYRA_FAULT 0

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "stream_decoder.h"
-#include "stream_input.h"
+#include "tools/wiredump/stream_decoder.h"
+#include "tools/wiredump/stream_input.h"
 
 namespace {
 

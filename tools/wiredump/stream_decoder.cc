@@ -1,11 +1,11 @@
-#include "stream_decoder.h"
+#include "tools/wiredump/stream_decoder.h"
 
 #include <utility>
 
-#include "codec/pack_stream.h"
-#include "codec/pack_types.h"
 #include "net/compress.h"
 #include "net/crypto.h"
+#include "velkor/codec/pack_stream.h"
+#include "velkor/codec/pack_types.h"
 
 namespace wiredump {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "nexa/frame_header.h"
 #include "nexa/frame_reader.h"
-#include "record_json.h"
+#include "tools/wiredump/record_json.h"
 
 namespace wiredump {
 

@@ -1,4 +1,4 @@
-#include "stream_input.h"
+#include "tools/wiredump/stream_input.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
-#include "app_running_prompt.h"
+#include "uninstall/src/app_running_prompt.h"
 
 #include <boost/algorithm/string/replace.hpp>
 
-#include "common/utilfunc.h"
-#include "toolkit/resource_tables.h"
+#include "uninstall/src/common/utilfunc.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 bool PromptWhileAppRunning(const std::wstring& appPath, const RetryQuestion& ask) {
   while (UtilFunc::IsPathFileRunning(appPath)) {

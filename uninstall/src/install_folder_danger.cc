@@ -1,6 +1,6 @@
-#include "install_folder_danger.h"
+#include "uninstall/src/install_folder_danger.h"
 
-#include "windows_path.h"
+#include "uninstall/src/windows_path.h"
 
 FolderDanger FindInstallFolderDanger(const std::wstring& folder,
                                      const std::vector<std::wstring>& protectedFolders) {

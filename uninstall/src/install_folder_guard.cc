@@ -1,7 +1,7 @@
-#include "install_folder_guard.h"
+#include "uninstall/src/install_folder_guard.h"
 
-#include "common/install_log.h"
-#include "install_folder_danger.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/install_folder_danger.h"
 
 bool AcceptInstallFolder(const std::wstring& folder, const std::vector<std::wstring>& protectedFolders) {
   const wchar_t* reason = nullptr;

@@ -1,10 +1,10 @@
-#include "interactive_uninstall.h"
+#include "uninstall/src/interactive_uninstall.h"
 
-#include "app_running_prompt.h"
-#include "module_path.h"
-#include "self_delete.h"
-#include "uninstall.h"
-#include "uninstall_main_dlg.h"
+#include "uninstall/src/app_running_prompt.h"
+#include "uninstall/src/module_path.h"
+#include "uninstall/src/self_delete.h"
+#include "uninstall/src/uninstall.h"
+#include "uninstall/src/uninstall_main_dlg.h"
 
 void RunInteractiveUninstall() {
   if (PromptWhileAppRunning(GetModuleDir() + kAppRelativePath)) return;

@@ -1,4 +1,4 @@
-#include "self_delete.h"
+#include "uninstall/src/self_delete.h"
 
 namespace {
 

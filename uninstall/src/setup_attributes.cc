@@ -1,7 +1,7 @@
-#include "setup_attributes.h"
+#include "uninstall/src/setup_attributes.h"
 
-#include "setup_variables.h"
-#include "toolkit/text_readers.h"
+#include "uninstall/src/setup_variables.h"
+#include "uninstall/toolkit/text_readers.h"
 
 SetupItemAttributes::SetupItemAttributes(const boost::property_tree::ptree& item)
     : attributes_(item.get_child("<xmlattr>")) {}

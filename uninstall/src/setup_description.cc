@@ -1,13 +1,13 @@
-#include "setup_description.h"
+#include "uninstall/src/setup_description.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <boost/property_tree/xml_parser.hpp>
 
-#include "setup_strategy_process.h"
-#include "setup_strategy_reg.h"
-#include "setup_strategy_shortcut.h"
+#include "uninstall/src/setup_strategy_process.h"
+#include "uninstall/src/setup_strategy_reg.h"
+#include "uninstall/src/setup_strategy_shortcut.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "setup_strategy.h"
-#include "setup_system.h"
+#include "uninstall/src/setup_strategy.h"
+#include "uninstall/src/setup_system.h"
 
 // Reads the setup description at `path` and appends one strategy per strategy
 // element of "setup.uninstall" ("reg", "desktopicon", "startmenu", "process"), in

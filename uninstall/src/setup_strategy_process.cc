@@ -1,6 +1,6 @@
-#include "setup_strategy_process.h"
+#include "uninstall/src/setup_strategy_process.h"
 
-#include "setup_attributes.h"
+#include "uninstall/src/setup_attributes.h"
 
 void CSetupStrategyForProcess::Parse(const boost::property_tree::ptree& element) {
   ParseSetupItems(element, items_, [](const SetupItemAttributes& attributes) {

@@ -1,8 +1,8 @@
-#include "setup_strategy_reg.h"
+#include "uninstall/src/setup_strategy_reg.h"
 
 #include <utility>
 
-#include "setup_attributes.h"
+#include "uninstall/src/setup_attributes.h"
 
 namespace {
 

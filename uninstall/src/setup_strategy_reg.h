@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "setup_strategy.h"
-#include "setup_system.h"
+#include "uninstall/src/setup_strategy.h"
+#include "uninstall/src/setup_system.h"
 
 // Registry value kinds of an item: "REG_SZ" and "REG_DWORD"; anything else writes nothing.
 enum RegistryItemType : int { kRegistryNone = 0, kRegistryString = 1, kRegistryNumber = 4 };

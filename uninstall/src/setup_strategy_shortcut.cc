@@ -1,7 +1,7 @@
-#include "setup_strategy_shortcut.h"
+#include "uninstall/src/setup_strategy_shortcut.h"
 
-#include "setup_attributes.h"
-#include "windows_path.h"
+#include "uninstall/src/setup_attributes.h"
+#include "uninstall/src/windows_path.h"
 
 void CSetupStrategyForShortcut::Parse(const boost::property_tree::ptree& element) {
   ParseSetupItems(element, items_, [](const SetupItemAttributes& attributes) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "setup_strategy.h"
-#include "setup_system.h"
+#include "uninstall/src/setup_strategy.h"
+#include "uninstall/src/setup_system.h"
 
 struct ShortcutItem {
   std::wstring file;  // target of the shortcut

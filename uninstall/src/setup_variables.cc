@@ -1,4 +1,4 @@
-#include "setup_variables.h"
+#include "uninstall/src/setup_variables.h"
 
 #include <boost/algorithm/string/replace.hpp>
 

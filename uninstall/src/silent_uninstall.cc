@@ -1,10 +1,10 @@
-#include "silent_uninstall.h"
+#include "uninstall/src/silent_uninstall.h"
 
-#include "common/utilfunc.h"
-#include "module_path.h"
-#include "self_delete.h"
-#include "uninstall.h"
-#include "worker_thread.h"
+#include "uninstall/src/common/utilfunc.h"
+#include "uninstall/src/module_path.h"
+#include "uninstall/src/self_delete.h"
+#include "uninstall/src/uninstall.h"
+#include "uninstall/src/worker_thread.h"
 
 SilentUninstallSite RunningProgramSite() {
   SilentUninstallSite site;

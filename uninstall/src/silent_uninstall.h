@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "setup_system.h"
+#include "uninstall/src/setup_system.h"
 
 // Where and how a silent uninstall runs; the program uses RunningProgramSite().
 struct SilentUninstallSite {

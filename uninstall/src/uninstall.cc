@@ -1,14 +1,14 @@
-#include "uninstall.h"
+#include "uninstall/src/uninstall.h"
 
 #include <algorithm>
 #include <cwctype>
 
-#include "common/folder_entries.h"
-#include "common/install_log.h"
-#include "common/utilfunc.h"
-#include "install_folder_guard.h"
-#include "setup_description.h"
-#include "setup_variables.h"
+#include "uninstall/src/common/folder_entries.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/common/utilfunc.h"
+#include "uninstall/src/install_folder_guard.h"
+#include "uninstall/src/setup_description.h"
+#include "uninstall/src/setup_variables.h"
 
 namespace {
 

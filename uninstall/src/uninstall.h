@@ -4,9 +4,9 @@
 #include <mutex>
 #include <string>
 
-#include "module_path.h"
-#include "setup_strategy.h"
-#include "setup_system.h"
+#include "uninstall/src/module_path.h"
+#include "uninstall/src/setup_strategy.h"
+#include "uninstall/src/setup_system.h"
 
 // The application's main executable, relative to the install folder.
 inline constexpr wchar_t kAppRelativePath[] = L"bin\\32bit\\vantle.exe";

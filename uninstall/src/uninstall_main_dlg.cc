@@ -1,10 +1,10 @@
-#include "uninstall_main_dlg.h"
+#include "uninstall/src/uninstall_main_dlg.h"
 
 #include <memory>
 
-#include "common/install_log.h"
-#include "toolkit/animation_frames.h"
-#include "toolkit/resource_tables.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/toolkit/animation_frames.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 namespace {
 

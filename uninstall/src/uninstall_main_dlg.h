@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "module_path.h"
-#include "toolkit/win/sw_window_imlp.h"
-#include "uninstall.h"
-#include "worker_thread.h"
+#include "uninstall/src/module_path.h"
+#include "uninstall/src/uninstall.h"
+#include "uninstall/src/worker_thread.h"
+#include "uninstall/toolkit/win/sw_window_imlp.h"
 
 // A report of the worker, handed to the window thread and freed there.
 struct ProgressReport {

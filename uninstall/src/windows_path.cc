@@ -1,4 +1,4 @@
-#include "windows_path.h"
+#include "uninstall/src/windows_path.h"
 
 #include <algorithm>
 #include <cwctype>

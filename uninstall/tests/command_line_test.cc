@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "uninstall/src/command_line.h"
 
 #include <ostream>
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "install_folder_danger.h"
-#include "windows_path.h"
+#include "uninstall/src/install_folder_danger.h"
+#include "uninstall/src/windows_path.h"
 
 namespace {
 

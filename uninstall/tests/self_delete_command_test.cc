@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "self_delete.h"
+#include "uninstall/src/self_delete.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setup_description.h"
+#include "uninstall/src/setup_description.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,10 +10,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "setup_strategy_process.h"
-#include "setup_strategy_reg.h"
-#include "setup_strategy_shortcut.h"
-#include "setup_variables.h"
+#include "uninstall/src/setup_strategy_process.h"
+#include "uninstall/src/setup_strategy_reg.h"
+#include "uninstall/src/setup_strategy_shortcut.h"
+#include "uninstall/src/setup_variables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "toolkit/sw_geometry.h"
+#include "uninstall/toolkit/sw_geometry.h"
 
 enum WindowAnimationMode { kAnimateZoomIn = 0, kAnimateZoomOutFade = 1, kAnimateFade = 2 };
 

@@ -1,10 +1,10 @@
-#include "toolkit/control_factory.h"
+#include "uninstall/toolkit/control_factory.h"
 
-#include "toolkit/sw_basic_controls.h"
-#include "toolkit/sw_check_box.h"
-#include "toolkit/sw_container.h"
-#include "toolkit/sw_edit.h"
-#include "toolkit/sw_progress_bar.h"
+#include "uninstall/toolkit/sw_basic_controls.h"
+#include "uninstall/toolkit/sw_check_box.h"
+#include "uninstall/toolkit/sw_container.h"
+#include "uninstall/toolkit/sw_edit.h"
+#include "uninstall/toolkit/sw_progress_bar.h"
 
 SWControlPtr CreateControlByTag(std::string_view name) {
   if (name == "div") return std::make_shared<CSWContainer>();

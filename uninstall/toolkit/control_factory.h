@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "toolkit/sw_control.h"
+#include "uninstall/toolkit/sw_control.h"
 
 // "div", "img", "text", "link", "button", "checkbox", "progressbar" or "edit"; null for
 // any other name (the root "view" is made by its window, not here).

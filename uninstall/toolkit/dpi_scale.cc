@@ -1,4 +1,4 @@
-#include "toolkit/dpi_scale.h"
+#include "uninstall/toolkit/dpi_scale.h"
 
 #include <cstdint>
 #include <iterator>

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "toolkit/skin_geometry.h"
-#include "toolkit/sw_geometry.h"
-#include "toolkit/sw_skin.h"
+#include "uninstall/toolkit/skin_geometry.h"
+#include "uninstall/toolkit/sw_geometry.h"
+#include "uninstall/toolkit/sw_skin.h"
 
 [[nodiscard]] int ScaleLength(int length, int dpi);
 [[nodiscard]] SWRect ScaleRect(const SWRect& rect, int dpi);

@@ -1,4 +1,4 @@
-#include "toolkit/skin_image.h"
+#include "uninstall/toolkit/skin_image.h"
 
 ImageCache& GetImageCache() {
   static ImageCache cache;

@@ -1,6 +1,6 @@
-#include "toolkit/layout_scale.h"
+#include "uninstall/toolkit/layout_scale.h"
 
-#include "toolkit/dpi_scale.h"
+#include "uninstall/toolkit/dpi_scale.h"
 
 CSWLayoutScale::CSWLayoutScale(const SWControlPtr& root) { Record(root); }
 

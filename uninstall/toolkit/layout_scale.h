@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/sw_container.h"
+#include "uninstall/toolkit/sw_container.h"
 
 class CSWLayoutScale {
  public:

@@ -1,9 +1,9 @@
-#include "toolkit/resource_tables.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 #include <boost/property_tree/xml_parser.hpp>
 #include <sstream>
 
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/text_readers.h"
 
 namespace {
 

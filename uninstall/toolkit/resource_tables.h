@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/module_resource.h"
-#include "toolkit/sw_skin.h"
-#include "toolkit/sw_style.h"
+#include "uninstall/toolkit/module_resource.h"
+#include "uninstall/toolkit/sw_skin.h"
+#include "uninstall/toolkit/sw_style.h"
 
 inline constexpr int kStringTableResource = 201;
 inline constexpr int kSkinTableResource = 202;

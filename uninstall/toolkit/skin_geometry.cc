@@ -1,4 +1,4 @@
-#include "toolkit/skin_geometry.h"
+#include "uninstall/toolkit/skin_geometry.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "toolkit/sw_geometry.h"
-#include "toolkit/sw_skin.h"
+#include "uninstall/toolkit/sw_geometry.h"
+#include "uninstall/toolkit/sw_skin.h"
 
 // The numbers of a skin that its geometry depends on.
 struct SkinSlicing {

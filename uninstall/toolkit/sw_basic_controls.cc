@@ -1,6 +1,6 @@
-#include "toolkit/sw_basic_controls.h"
+#include "uninstall/toolkit/sw_basic_controls.h"
 
-#include "toolkit/sw_skin.h"
+#include "uninstall/toolkit/sw_skin.h"
 
 void CSWImage::Draw(ISWCanvas& canvas, bool) {
   if (skin_ != nullptr) canvas.DrawSkin(*skin_, rect_.Box(), kStateNormal);

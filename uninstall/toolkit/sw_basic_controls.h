@@ -1,7 +1,7 @@
 // The plain leaves: a picture, a text, a link and a push button.
 #pragma once
 
-#include "toolkit/sw_control.h"
+#include "uninstall/toolkit/sw_control.h"
 
 class CSWImage : public CSWControl {
  public:

@@ -1,7 +1,7 @@
-#include "toolkit/sw_check_box.h"
+#include "uninstall/toolkit/sw_check_box.h"
 
-#include "toolkit/dpi_scale.h"
-#include "toolkit/sw_skin.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/sw_skin.h"
 
 int CheckBoxFrame(bool checked, int mouse_state) {
   const bool active = mouse_state == kStateHover || mouse_state == kStatePressed;

@@ -1,7 +1,7 @@
 // A check box: a skinned box left of its caption, toggled on button up.
 #pragma once
 
-#include "toolkit/sw_control.h"
+#include "uninstall/toolkit/sw_control.h"
 
 class CSWCheckBox : public CSWControl {
  public:

@@ -1,7 +1,7 @@
-#include "toolkit/sw_container.h"
+#include "uninstall/toolkit/sw_container.h"
 
-#include "toolkit/control_factory.h"
-#include "toolkit/resource_tables.h"
+#include "uninstall/toolkit/control_factory.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 void CSWContainer::Parse(const boost::property_tree::ptree& element) {
   for (const auto& [name, child_node] : element) {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "toolkit/sw_control.h"
+#include "uninstall/toolkit/sw_control.h"
 
 class CSWContainer : public CSWControl {
  public:

@@ -1,9 +1,9 @@
-#include "toolkit/sw_control.h"
+#include "uninstall/toolkit/sw_control.h"
 
-#include "toolkit/dpi_scale.h"
-#include "toolkit/resource_tables.h"
-#include "toolkit/sw_container.h"
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/resource_tables.h"
+#include "uninstall/toolkit/sw_container.h"
+#include "uninstall/toolkit/text_readers.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/sw_geometry.h"
-#include "toolkit/sw_host.h"
-#include "toolkit/sw_messages.h"
-#include "toolkit/sw_object.h"
+#include "uninstall/toolkit/sw_geometry.h"
+#include "uninstall/toolkit/sw_host.h"
+#include "uninstall/toolkit/sw_messages.h"
+#include "uninstall/toolkit/sw_object.h"
 
 class CSWContainer;
 class CSWSkin;

@@ -1,6 +1,6 @@
-#include "toolkit/sw_edit.h"
+#include "uninstall/toolkit/sw_edit.h"
 
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/text_readers.h"
 
 void CSWEdit::Draw(ISWCanvas& canvas, bool) {
   if (skin_ != nullptr) canvas.DrawSkin(*skin_, rect_.Box(), focused_ ? 1 : 0);

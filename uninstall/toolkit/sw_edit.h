@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/sw_control.h"
+#include "uninstall/toolkit/sw_control.h"
 
 class CSWEdit : public CSWControl {
  public:

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/sw_geometry.h"
+#include "uninstall/toolkit/sw_geometry.h"
 
 class CSWEdit;
 class CSWSkin;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/sw_geometry.h"
+#include "uninstall/toolkit/sw_geometry.h"
 
 using SWParam = std::uintptr_t;  // wParam
 using SWLParam = std::intptr_t;  // lParam

@@ -1,10 +1,10 @@
-#include "toolkit/sw_progress_bar.h"
+#include "uninstall/toolkit/sw_progress_bar.h"
 
 #include <algorithm>
 
-#include "toolkit/dpi_scale.h"
-#include "toolkit/resource_tables.h"
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/resource_tables.h"
+#include "uninstall/toolkit/text_readers.h"
 
 int ProgressBarWidth(int position, int width) {
   return static_cast<int>(static_cast<double>(position) / 100.0 * width);

@@ -1,7 +1,7 @@
 // A progress bar: a track, a bar as wide as the position's share, an optional percentage.
 #pragma once
 
-#include "toolkit/sw_control.h"
+#include "uninstall/toolkit/sw_control.h"
 
 class CSWProgressBar : public CSWControl {
  public:

@@ -1,8 +1,8 @@
-#include "toolkit/sw_skin.h"
+#include "uninstall/toolkit/sw_skin.h"
 
 #include <algorithm>
 
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/text_readers.h"
 
 void CSWSkin::Parse(const boost::property_tree::ptree& attributes) {
   CSWObject::Parse(attributes);

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/skin_image.h"
-#include "toolkit/sw_object.h"
+#include "uninstall/toolkit/skin_image.h"
+#include "uninstall/toolkit/sw_object.h"
 
 enum SkinRenderType { kRenderSingle = 0, kRenderThreeCell = 1, kRenderNineCell = 2 };
 

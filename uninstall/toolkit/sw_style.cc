@@ -1,6 +1,6 @@
-#include "toolkit/sw_style.h"
+#include "uninstall/toolkit/sw_style.h"
 
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/text_readers.h"
 
 bool CSWStyle::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "FontSize") {

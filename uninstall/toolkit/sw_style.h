@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "toolkit/sw_object.h"
+#include "uninstall/toolkit/sw_object.h"
 
 enum StyleHAlign { kHAlignLeft = 0, kHAlignCenter = 1, kHAlignRight = 2 };
 enum StyleVAlign { kVAlignTop = 0, kVAlignMiddle = 1, kVAlignBottom = 2 };

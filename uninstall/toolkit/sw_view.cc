@@ -1,4 +1,4 @@
-#include "toolkit/sw_view.h"
+#include "uninstall/toolkit/sw_view.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "toolkit/sw_container.h"
+#include "uninstall/toolkit/sw_container.h"
 
 class CSWView : public CSWContainer {
  public:

@@ -1,4 +1,4 @@
-#include "toolkit/text_fit.h"
+#include "uninstall/toolkit/text_fit.h"
 
 namespace {
 

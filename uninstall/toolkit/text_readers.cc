@@ -1,4 +1,4 @@
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/text_readers.h"
 
 #include <boost/locale/encoding_utf.hpp>
 #include <limits>

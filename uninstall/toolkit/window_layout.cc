@@ -1,10 +1,10 @@
-#include "toolkit/window_layout.h"
+#include "uninstall/toolkit/window_layout.h"
 
 #include <boost/property_tree/xml_parser.hpp>
 #include <sstream>
 
-#include "toolkit/dpi_scale.h"
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/text_readers.h"
 
 void CSWWindowFrame::Parse(const boost::property_tree::ptree& attributes) {
   CSWObject::Parse(attributes);

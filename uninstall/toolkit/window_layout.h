@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "toolkit/module_resource.h"
-#include "toolkit/sw_view.h"
+#include "uninstall/toolkit/module_resource.h"
+#include "uninstall/toolkit/sw_view.h"
 
 // The CSWObject part of a hosted window: "width" and "height" become the right and
 // bottom of its rectangle, whose left and top stay 0.

@@ -1,7 +1,6 @@
 // Processes a test starts, together with every process those start in turn,
 // so that a test can count them and none outlives it.
-#ifndef VANTLECMD_TESTS_PROCESS_GROUP_H_
-#define VANTLECMD_TESTS_PROCESS_GROUP_H_
+#pragma once
 
 #include <windows.h>
 
@@ -55,5 +54,3 @@ class CProcessGroup {
 };
 
 }  // namespace vantlecmd::tests
-
-#endif  // VANTLECMD_TESTS_PROCESS_GROUP_H_

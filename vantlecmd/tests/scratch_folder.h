@@ -1,6 +1,5 @@
 // A fresh folder under the temporary folder, removed with its contents.
-#ifndef VANTLECMD_TESTS_SCRATCH_FOLDER_H_
-#define VANTLECMD_TESTS_SCRATCH_FOLDER_H_
+#pragma once
 
 #include <filesystem>
 
@@ -20,5 +19,3 @@ class CScratchFolder {
 };
 
 }  // namespace vantlecmd::tests
-
-#endif  // VANTLECMD_TESTS_SCRATCH_FOLDER_H_

@@ -9,8 +9,7 @@
 //   anything else  writes its own command line, a NUL unit and its current
 //                  directory, all UTF-16, to kStartRecordName beside itself,
 //                  then exits. This is how it runs when started as the host.
-#ifndef VANTLECMD_TESTS_STAND_IN_PROTOCOL_H_
-#define VANTLECMD_TESTS_STAND_IN_PROTOCOL_H_
+#pragma once
 
 namespace vantlecmd::tests {
 
@@ -21,5 +20,3 @@ inline constexpr wchar_t kHangSwitch[] = L"--hang";
 inline constexpr wchar_t kStartRecordName[] = L"host-start.bin";
 
 }  // namespace vantlecmd::tests
-
-#endif  // VANTLECMD_TESTS_STAND_IN_PROTOCOL_H_

@@ -1,7 +1,6 @@
 // Delivers a command text to the running host application through its
 // message-only window, or starts the host with the text as a switch.
-#ifndef VANTLECMD_WIN_FORWARDER_H_
-#define VANTLECMD_WIN_FORWARDER_H_
+#pragma once
 
 namespace vantlecmd {
 
@@ -11,5 +10,3 @@ namespace vantlecmd {
 void ForwardCommandText(const wchar_t* command_text);
 
 }  // namespace vantlecmd
-
-#endif  // VANTLECMD_WIN_FORWARDER_H_

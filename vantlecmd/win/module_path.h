@@ -1,6 +1,5 @@
 // The full path of the running program.
-#ifndef VANTLECMD_WIN_MODULE_PATH_H_
-#define VANTLECMD_WIN_MODULE_PATH_H_
+#pragma once
 
 #include <optional>
 #include <string>
@@ -12,5 +11,3 @@ namespace vantlecmd {
 [[nodiscard]] std::optional<std::wstring> GetOwnModulePath();
 
 }  // namespace vantlecmd
-
-#endif  // VANTLECMD_WIN_MODULE_PATH_H_

@@ -30,8 +30,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "codec/pack_cursor.h"
-#include "codec/pack_stream.h"
+#include "velkor/codec/pack_cursor.h"
+#include "velkor/codec/pack_stream.h"
 
 namespace codec {
 

@@ -1,8 +1,8 @@
-#include "codec/pack_stream.h"
+#include "velkor/codec/pack_stream.h"
 
 #include <algorithm>
 
-#include "codec/pack_cursor.h"
+#include "velkor/codec/pack_cursor.h"
 
 namespace codec {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codec/pack_types.h"
+#include "velkor/codec/pack_types.h"
 
 namespace codec {
 

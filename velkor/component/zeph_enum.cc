@@ -1,4 +1,4 @@
-#include "zeph_enum.h"
+#include "velkor/component/zeph_enum.h"
 
 namespace zeph {
 

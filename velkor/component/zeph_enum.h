@@ -1,8 +1,7 @@
 // Walks a snapshot of the factory's classes taken when it was created.
-#ifndef VELKOR_COMPONENT_ZEPH_ENUM_H_
-#define VELKOR_COMPONENT_ZEPH_ENUM_H_
+#pragma once
 
-#include "zeph_factory.h"
+#include "velkor/component/zeph_factory.h"
 
 namespace zeph {
 
@@ -21,5 +20,3 @@ class CZephCOMEnum final : public base::RefPtrCounted<IZephCOMEnum, base::Thread
 };
 
 }  // namespace zeph
-
-#endif  // VELKOR_COMPONENT_ZEPH_ENUM_H_

@@ -1,8 +1,8 @@
-#include "zeph_factory.h"
+#include "velkor/component/zeph_factory.h"
 
 #include <new>
 
-#include "zeph_enum.h"
+#include "velkor/component/zeph_enum.h"
 
 namespace zeph {
 

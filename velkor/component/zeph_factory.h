@@ -1,6 +1,5 @@
 // The library's class factory: class ids to runtime descriptors.
-#ifndef VELKOR_COMPONENT_ZEPH_FACTORY_H_
-#define VELKOR_COMPONENT_ZEPH_FACTORY_H_
+#pragma once
 
 #include <map>
 #include <string>
@@ -32,5 +31,3 @@ class CZephCOMFactory final : public IZephCOMFactory {
 };
 
 }  // namespace zeph
-
-#endif  // VELKOR_COMPONENT_ZEPH_FACTORY_H_

@@ -13,8 +13,7 @@
 //
 // The object actually made is CZephCOMObject<CTimeService>, which completes the
 // interface's AddRef, Release and QueryInterface on the single count of the root.
-#ifndef VELKOR_COMPONENT_ZEPH_OBJECT_H_
-#define VELKOR_COMPONENT_ZEPH_OBJECT_H_
+#pragma once
 
 #include <atomic>
 #include <cstdint>
@@ -129,5 +128,3 @@ class CZephCOMObjectRuntime final : public CZephCOMObjectRuntimeBase {
 };
 
 }  // namespace zeph
-
-#endif  // VELKOR_COMPONENT_ZEPH_OBJECT_H_

@@ -4,8 +4,7 @@
 //
 // Header-only so that programs which do not link base (the uninstaller, vantlecmd)
 // share it.
-#ifndef BASE_GROW_UNTIL_FITS_H_
-#define BASE_GROW_UNTIL_FITS_H_
+#pragma once
 
 #include <algorithm>
 #include <cstddef>
@@ -35,5 +34,3 @@ std::optional<std::basic_string<Char>> GrowUntilFits(std::size_t first, std::siz
 }
 
 }  // namespace base
-
-#endif  // BASE_GROW_UNTIL_FITS_H_

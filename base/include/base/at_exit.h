@@ -2,8 +2,7 @@
 // for the life of the process; its destruction runs the callbacks that were
 // registered, newest first. A manager created while another exists shadows it
 // until it is destroyed (tests use this to reset process-wide objects).
-#ifndef BASE_AT_EXIT_H_
-#define BASE_AT_EXIT_H_
+#pragma once
 
 #include <mutex>
 #include <utility>
@@ -33,5 +32,3 @@ class AtExitManager {
 };
 
 }  // namespace base
-
-#endif  // BASE_AT_EXIT_H_

@@ -3,8 +3,7 @@
 //
 //   base::Closure task = base::Bind(&CService::DoWork, this, 42);   // holds a reference
 //   base::Callback<void(int)> cb = base::Bind(&Handler::OnValue, base::Unretained(h));
-#ifndef BASE_CALLBACK_H_
-#define BASE_CALLBACK_H_
+#pragma once
 
 #include <functional>
 #include <tuple>
@@ -115,5 +114,3 @@ auto Bind(F&& f, Bound&&... bound) {
 }
 
 }  // namespace base
-
-#endif  // BASE_CALLBACK_H_

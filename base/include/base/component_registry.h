@@ -1,8 +1,7 @@
 // The process-wide component registry. Libraries that implement components
 // register a class provider; code that needs a service asks the registry, which
 // hands out one shared instance per class id for the life of the process.
-#ifndef BASE_COMPONENT_REGISTRY_H_
-#define BASE_COMPONENT_REGISTRY_H_
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -54,5 +53,3 @@ namespace base {
 void GetZephCOM(zeph::IZephCOM** registry);
 
 }  // namespace base
-
-#endif  // BASE_COMPONENT_REGISTRY_H_

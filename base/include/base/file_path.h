@@ -1,6 +1,5 @@
 // A file system path held as a wide string on every platform.
-#ifndef BASE_FILE_PATH_H_
-#define BASE_FILE_PATH_H_
+#pragma once
 
 #include <filesystem>
 #include <string>
@@ -36,5 +35,3 @@ class FilePath {
 };
 
 }  // namespace base
-
-#endif  // BASE_FILE_PATH_H_

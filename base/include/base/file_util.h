@@ -1,6 +1,5 @@
 // Whole-file helpers.
-#ifndef BASE_FILE_UTIL_H_
-#define BASE_FILE_UTIL_H_
+#pragma once
 
 #include <string>
 
@@ -22,5 +21,3 @@ bool CreateDirectoryW(const base::FilePath& path);
 int WriteFile(const base::FilePath& path, const char* data, int size);
 
 }  // namespace file_util
-
-#endif  // BASE_FILE_UTIL_H_

@@ -4,8 +4,7 @@
 //   const base::DictionaryValue* dict = v ? v->AsDictionary() : nullptr;
 //   bool ok = false;
 //   if (dict) dict->GetBoolean("isSuccess", &ok);
-#ifndef BASE_JSON_H_
-#define BASE_JSON_H_
+#pragma once
 
 #include <cstdint>
 #include <map>
@@ -136,5 +135,3 @@ class JSONWriter {
 };
 
 }  // namespace base
-
-#endif  // BASE_JSON_H_

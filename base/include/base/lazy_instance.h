@@ -4,8 +4,7 @@
 //
 //   base::LazyInstance<Config> g_config;
 //   g_config.Get().Rebuild();
-#ifndef BASE_LAZY_INSTANCE_H_
-#define BASE_LAZY_INSTANCE_H_
+#pragma once
 
 #include <atomic>
 #include <mutex>
@@ -48,5 +47,3 @@ class LazyInstance {
 };
 
 }  // namespace base
-
-#endif  // BASE_LAZY_INSTANCE_H_

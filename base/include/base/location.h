@@ -1,6 +1,5 @@
 // Where a task was posted from; kept for tracing only.
-#ifndef BASE_LOCATION_H_
-#define BASE_LOCATION_H_
+#pragma once
 
 namespace tracked_objects {
 
@@ -22,5 +21,3 @@ class Location {
 }  // namespace tracked_objects
 
 #define FROM_HERE ::tracked_objects::Location(__func__, __FILE__, __LINE__)
-
-#endif  // BASE_LOCATION_H_

@@ -1,6 +1,5 @@
 // Re-entrant lock: the thread that holds it may lock it again.
-#ifndef BASE_LOCK_H_
-#define BASE_LOCK_H_
+#pragma once
 
 #include <mutex>
 
@@ -37,5 +36,3 @@ class AutoLock {
 };
 
 }  // namespace base
-
-#endif  // BASE_LOCK_H_

@@ -5,8 +5,7 @@
 //   level=0          minimum level (0 info, 1 warning, 2 error)
 //   max_size_mb=10   size at which the log file rotates
 //   max_files=3      rotated files kept beside the current one
-#ifndef BASE_LOGGING_H_
-#define BASE_LOGGING_H_
+#pragma once
 
 #include <sstream>
 
@@ -52,5 +51,3 @@ class LogMessage {
 };
 
 }  // namespace logging
-
-#endif  // BASE_LOGGING_H_

@@ -1,8 +1,7 @@
 // A task runner bound to one thread: tasks run there one at a time, in the order
 // they were posted. Every loop has an event-loop id through which EventPostTask
 // reaches it.
-#ifndef BASE_MESSAGE_LOOP_H_
-#define BASE_MESSAGE_LOOP_H_
+#pragma once
 
 #include "base/callback.h"
 #include "base/location.h"
@@ -41,5 +40,3 @@ class MessageLoop {
 bool EventPostTask(int target, const Closure& task);
 
 }  // namespace base
-
-#endif  // BASE_MESSAGE_LOOP_H_

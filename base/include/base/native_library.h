@@ -1,7 +1,6 @@
 // Loading a shared library at run time and looking up its exports, the way a
 // host loads the velkor library.
-#ifndef BASE_NATIVE_LIBRARY_H_
-#define BASE_NATIVE_LIBRARY_H_
+#pragma once
 
 #include <string>
 
@@ -19,5 +18,3 @@ void UnloadNativeLibrary(NativeLibrary library);
 FilePath::StringType GetNativeLibraryName(const FilePath::StringType& name);
 
 }  // namespace base
-
-#endif  // BASE_NATIVE_LIBRARY_H_

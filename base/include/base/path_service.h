@@ -1,6 +1,5 @@
 // Well-known directories by key.
-#ifndef BASE_PATH_SERVICE_H_
-#define BASE_PATH_SERVICE_H_
+#pragma once
 
 #include "base/file_path.h"
 
@@ -24,5 +23,3 @@ class PathService {
 FilePath ModuleDirectoryOf(const void* address);
 
 }  // namespace base
-
-#endif  // BASE_PATH_SERVICE_H_

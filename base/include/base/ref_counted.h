@@ -1,7 +1,6 @@
 // Reference counting: the counted-interface root, the thread-safe counted base
 // for internal objects, and the smart pointer that holds one reference.
-#ifndef BASE_REF_COUNTED_H_
-#define BASE_REF_COUNTED_H_
+#pragma once
 
 #include <atomic>
 #include <cstdint>
@@ -133,5 +132,3 @@ template <typename T>
 scoped_refptr<T> make_scoped_refptr(T* p) {
   return scoped_refptr<T>(p);
 }
-
-#endif  // BASE_REF_COUNTED_H_

@@ -1,8 +1,7 @@
 // String formatting, UTF conversions and number parsing. Wide strings are
 // UTF-16 on Windows and UTF-32 elsewhere; narrow strings are UTF-8. The
 // conversions never throw: invalid sequences become U+FFFD.
-#ifndef BASE_STRINGS_H_
-#define BASE_STRINGS_H_
+#pragma once
 
 #include <cstdarg>
 #include <string>
@@ -31,5 +30,3 @@ bool StringToInt(std::wstring_view input, int* output);
 std::string MD5String(std::string_view data);
 
 }  // namespace base
-
-#endif  // BASE_STRINGS_H_

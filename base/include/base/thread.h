@@ -3,8 +3,7 @@
 //   base::Thread worker("login");
 //   worker.StartWithOptions(base::Thread::Options());
 //   worker.message_loop()->PostTask(FROM_HERE, base::Bind(&CService::Work, this));
-#ifndef BASE_THREAD_H_
-#define BASE_THREAD_H_
+#pragma once
 
 #include <memory>
 #include <string>
@@ -47,5 +46,3 @@ class Thread {
 };
 
 }  // namespace base
-
-#endif  // BASE_THREAD_H_

@@ -10,8 +10,7 @@
 // thread, or with no loop, logs the place and the expected and actual threads and
 // aborts the process. Elsewhere (the shipped release builds) it compiles to nothing
 // and `loop` is not evaluated.
-#ifndef BASE_THREAD_CHECKS_H_
-#define BASE_THREAD_CHECKS_H_
+#pragma once
 
 #include "base/location.h"
 
@@ -32,5 +31,3 @@ void CheckRunsOn(const MessageLoop* loop, const tracked_objects::Location& where
 #else
 #define DCHECK_RUNS_ON(loop) static_cast<void>(sizeof(loop))
 #endif
-
-#endif  // BASE_THREAD_CHECKS_H_

@@ -1,7 +1,6 @@
 // Monotonic time. Code that measures elapsed time reads Time::TickCount() so
 // that tests can replace the clock (base/tick_source_for_testing.h).
-#ifndef BASE_TIME_H_
-#define BASE_TIME_H_
+#pragma once
 
 #include <chrono>
 #include <cstdint>
@@ -36,5 +35,3 @@ class Time {
 };
 
 }  // namespace base
-
-#endif  // BASE_TIME_H_

@@ -2,8 +2,7 @@
 // On Windows its tasks run from that thread's own message pump (a message-only
 // window receives them); elsewhere the host runs them with RunUIMessageLoop.
 // The Run/Quit helpers work on both, for hosts and tests that have no pump.
-#ifndef BASE_UI_MESSAGE_LOOP_H_
-#define BASE_UI_MESSAGE_LOOP_H_
+#pragma once
 
 #include "base/message_loop.h"
 
@@ -24,5 +23,3 @@ void RunUIMessageLoopUntilIdle();
 void QuitUIMessageLoop();
 
 }  // namespace base
-
-#endif  // BASE_UI_MESSAGE_LOOP_H_

@@ -1,6 +1,6 @@
 #include <openssl/evp.h>
 
-#include "md5.h"
+#include "base/src/md5.h"
 
 namespace base::internal {
 

@@ -1,6 +1,6 @@
 // The UI loop without a platform message pump: the host's thread waits on the
 // task queue itself.
-#include "ui_loop.h"
+#include "base/src/ui_loop.h"
 
 namespace base::internal {
 namespace {

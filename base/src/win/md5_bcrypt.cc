@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-#include "md5.h"
+#include "base/src/md5.h"
 
 namespace base::internal {
 

@@ -1,4 +1,4 @@
-#include "thread_name.h"
+#include "base/src/thread_name.h"
 
 #include <windows.h>
 

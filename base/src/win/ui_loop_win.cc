@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "ui_loop.h"
+#include "base/src/ui_loop.h"
 
 namespace base::internal {
 namespace {

@@ -1,8 +1,7 @@
 // Replaces the clock behind base::Time::TickCount, so that tests fast-forward time
 // instead of waiting. Only the base library that tests link has it; the one that
 // ships does not.
-#ifndef BASE_TICK_SOURCE_FOR_TESTING_H_
-#define BASE_TICK_SOURCE_FOR_TESTING_H_
+#pragma once
 
 #include <cstdint>
 
@@ -14,5 +13,3 @@ using TickSource = int64_t (*)();
 void SetTickSourceForTesting(TickSource source);
 
 }  // namespace base
-
-#endif  // BASE_TICK_SOURCE_FOR_TESTING_H_

@@ -1,4 +1,4 @@
-#include "crypto_backend.h"
+#include "net/src/crypto_backend.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

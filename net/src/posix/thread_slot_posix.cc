@@ -1,6 +1,6 @@
 #include <pthread.h>
 
-#include "thread_cache.h"
+#include "net/src/thread_cache.h"
 
 namespace net::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "crypto_backend.h"
+#include "net/src/crypto_backend.h"
 
 // clang-format off
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <climits>
 #include <memory>
 
-#include "thread_cache.h"
+#include "net/src/thread_cache.h"
 
 namespace net::backend {
 namespace {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "thread_cache.h"
+#include "net/src/thread_cache.h"
 
 namespace net::detail {
 namespace {

@@ -1,7 +1,6 @@
 // Fixes the AES-GCM nonce that AesEncode would draw, for known-answer tests. Only the
 // tests' net_testing library has it; shipped code never calls it.
-#ifndef NET_NONCE_SOURCE_FOR_TESTING_H_
-#define NET_NONCE_SOURCE_FOR_TESTING_H_
+#pragma once
 
 #include <cstdint>
 
@@ -12,5 +11,3 @@ using NonceSource = void (*)(std::uint8_t* nonce);
 void SetNonceSourceForTesting(NonceSource source);
 
 }  // namespace net::testing
-
-#endif  // NET_NONCE_SOURCE_FOR_TESTING_H_

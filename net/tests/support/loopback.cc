@@ -1,4 +1,4 @@
-#include "loopback.h"
+#include "net/tests/support/loopback.h"
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/post.hpp>

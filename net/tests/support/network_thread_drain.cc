@@ -1,9 +1,9 @@
-#include "network_thread_drain.h"
+#include "net/tests/support/network_thread_drain.h"
 
 #include <boost/asio/post.hpp>
 #include <future>
 
-#include "network_thread.h"
+#include "net/src/network_thread.h"
 
 namespace net::testing {
 

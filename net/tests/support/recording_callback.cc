@@ -1,4 +1,4 @@
-#include "recording_callback.h"
+#include "net/tests/support/recording_callback.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sample_text.h"
+#include "net/tests/support/sample_text.h"
 
 namespace net::testing {
 

@@ -1,4 +1,4 @@
-#include "scripted_peer.h"
+#include "net/tests/support/scripted_peer.h"
 
 namespace net::testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "loopback.h"
+#include "net/tests/support/loopback.h"
 
 namespace net::testing {
 

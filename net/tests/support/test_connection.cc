@@ -1,4 +1,4 @@
-#include "test_connection.h"
+#include "net/tests/support/test_connection.h"
 
 namespace net::testing {
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <memory>
 
-#include "connect_options.h"
 #include "net/net_connect.h"
-#include "recording_callback.h"
+#include "net/src/connect_options.h"
+#include "net/tests/support/recording_callback.h"
 
 namespace net::testing {
 

@@ -1,4 +1,4 @@
-#include "test_data.h"
+#include "net/tests/support/test_data.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,18 +1,18 @@
 // The decoder against frames that the library itself builds: every item kind, every reason
 // a frame does not decode, and the records with their JSON texts expanded.
-#include "stream_decoder.h"
+#include "tools/wiredump/stream_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "logon_records.h"
 #include "nexa/control_records.h"
 #include "nexa/frame_builder.h"
 #include "nexa/frame_header.h"
 #include "nexa/rpc_envelope.h"
-#include "stream_input.h"
+#include "tools/wiredump/stream_input.h"
+#include "unifiedauth/logon_records.h"
 
 namespace wiredump {
 namespace {

@@ -1,8 +1,8 @@
-#include "common/install_log.h"
+#include "uninstall/src/common/install_log.h"
 
 #include <easylogging++.h>
 
-#include "common/ansi_text.h"
+#include "uninstall/src/common/ansi_text.h"
 
 INITIALIZE_EASYLOGGINGPP
 

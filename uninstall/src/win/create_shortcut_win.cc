@@ -4,7 +4,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "create_shortcut.h"
+#include "uninstall/src/create_shortcut.h"
 
 bool CreateShortcut(const std::wstring& target, const std::wstring& arguments,
                     const std::wstring& linkPath) {

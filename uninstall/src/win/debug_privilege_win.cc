@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "debug_privilege.h"
+#include "uninstall/src/debug_privilege.h"
 
 bool EnableDebugPrivilege() {
   HANDLE token = nullptr;

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "base/win/module_file_name.h"
-#include "module_path.h"
+#include "uninstall/src/module_path.h"
 
 std::wstring GetModulePath() { return base::win::ModuleFileName(nullptr).value_or(std::wstring()); }
 

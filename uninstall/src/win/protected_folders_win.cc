@@ -3,7 +3,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include "install_folder_danger.h"
+#include "uninstall/src/install_folder_danger.h"
 
 namespace {
 

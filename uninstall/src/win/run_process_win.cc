@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "run_process.h"
+#include "uninstall/src/run_process.h"
 
 bool RunProcess(const std::wstring& path, const std::wstring& param, bool show, std::uint32_t waitMs,
                 std::uint32_t* exitCode) {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "module_path.h"
-#include "self_delete.h"
+#include "uninstall/src/module_path.h"
+#include "uninstall/src/self_delete.h"
 
 namespace {
 

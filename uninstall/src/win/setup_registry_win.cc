@@ -1,7 +1,7 @@
 // The registry half of CWinSetupSystem.
 #include <windows.h>
 
-#include "win/setup_system_win.h"
+#include "uninstall/src/win/setup_system_win.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "win/setup_system_win.h"
+#include "uninstall/src/win/setup_system_win.h"
 
 #include <windows.h>
 
 #include <shlobj.h>
 
-#include "common/utilfunc.h"
-#include "create_shortcut.h"
-#include "run_process.h"
+#include "uninstall/src/common/utilfunc.h"
+#include "uninstall/src/create_shortcut.h"
+#include "uninstall/src/run_process.h"
 
 namespace {
 

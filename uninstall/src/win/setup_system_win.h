@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup_system.h"
+#include "uninstall/src/setup_system.h"
 
 // The strategies' actions on Windows: the registry in the default view of this
 // 32-bit process, processes, shell folders and links, files.

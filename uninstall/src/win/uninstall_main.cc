@@ -5,15 +5,15 @@
 #include <gdiplus.h>
 #include <shlobj.h>
 
-#include "command_line.h"
-#include "common/install_log.h"
-#include "debug_privilege.h"
-#include "install_folder_danger.h"
-#include "install_folder_guard.h"
-#include "interactive_uninstall.h"
-#include "module_path.h"
-#include "silent_uninstall.h"
-#include "toolkit/resource_tables.h"
+#include "uninstall/src/command_line.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/debug_privilege.h"
+#include "uninstall/src/install_folder_danger.h"
+#include "uninstall/src/install_folder_guard.h"
+#include "uninstall/src/interactive_uninstall.h"
+#include "uninstall/src/module_path.h"
+#include "uninstall/src/silent_uninstall.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 // Exit codes: 0 when the uninstall ran, was cancelled or found the application running;
 // kExitRefusedFolder when the program's own folder may not be emptied.

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "uninstall.h"
-#include "worker_thread.h"
+#include "uninstall/src/uninstall.h"
+#include "uninstall/src/worker_thread.h"
 
 namespace {
 

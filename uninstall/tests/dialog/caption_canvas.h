@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/sw_host.h"
-#include "toolkit/sw_style.h"
+#include "uninstall/toolkit/sw_host.h"
+#include "uninstall/toolkit/sw_style.h"
 
 struct Caption {
   int state;

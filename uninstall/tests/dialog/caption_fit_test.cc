@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "caption_canvas.h"
-#include "toolkit/layout_scale.h"
-#include "toolkit/resource_tables.h"
-#include "toolkit/win/gdiplus_drawing.h"
-#include "toolkit/window_layout.h"
+#include "uninstall/tests/dialog/caption_canvas.h"
+#include "uninstall/toolkit/layout_scale.h"
+#include "uninstall/toolkit/resource_tables.h"
+#include "uninstall/toolkit/win/gdiplus_drawing.h"
+#include "uninstall/toolkit/window_layout.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "caption_canvas.h"
-#include "dialog_script.h"
-#include "program_environment.h"
-#include "surface_png.h"
-#include "toolkit/dpi_scale.h"
-#include "toolkit/win/gdiplus_drawing.h"
-#include "uninstall_main_dlg.h"
+#include "uninstall/src/uninstall_main_dlg.h"
+#include "uninstall/tests/dialog/caption_canvas.h"
+#include "uninstall/tests/dialog/dialog_script.h"
+#include "uninstall/tests/dialog/program_environment.h"
+#include "uninstall/tests/dialog/surface_png.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/win/gdiplus_drawing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialog_script.h"
+#include "uninstall/tests/dialog/dialog_script.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <thread>
 
-#include "dialog_script.h"
-#include "program_environment.h"
-#include "surface_png.h"
-#include "toolkit/sw_progress_bar.h"
-#include "common/ansi_text.h"
-#include "common/install_log.h"
-#include "uninstall_main_dlg.h"
+#include "uninstall/src/common/ansi_text.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/uninstall_main_dlg.h"
+#include "uninstall/tests/dialog/dialog_script.h"
+#include "uninstall/tests/dialog/program_environment.h"
+#include "uninstall/tests/dialog/surface_png.h"
+#include "uninstall/toolkit/sw_progress_bar.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/resource_tables.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 class ProgramEnvironment : public ::testing::Environment {
  public:

@@ -1,4 +1,4 @@
-#include "surface_png.h"
+#include "uninstall/tests/dialog/surface_png.h"
 
 #include <objidl.h>
 #include <gdiplus.h>

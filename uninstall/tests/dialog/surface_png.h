@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "toolkit/win/sw_window_host.h"
+#include "uninstall/toolkit/win/sw_window_host.h"
 
 // True when the file was written.
 bool SaveSurfacePng(const CSWindowHost& host, const std::wstring& path);

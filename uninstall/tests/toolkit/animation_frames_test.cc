@@ -1,4 +1,4 @@
-#include "toolkit/animation_frames.h"
+#include "uninstall/toolkit/animation_frames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/resource_tables.h"
-#include "toolkit/sw_basic_controls.h"
-#include "toolkit/sw_check_box.h"
-#include "toolkit/sw_progress_bar.h"
-#include "toolkit_fakes.h"
+#include "uninstall/tests/toolkit/toolkit_fakes.h"
+#include "uninstall/toolkit/resource_tables.h"
+#include "uninstall/toolkit/sw_basic_controls.h"
+#include "uninstall/toolkit/sw_check_box.h"
+#include "uninstall/toolkit/sw_progress_bar.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "toolkit/dpi_scale.h"
+#include "uninstall/toolkit/dpi_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "toolkit/layout_scale.h"
-#include "toolkit/resource_tables.h"
-#include "toolkit_fakes.h"
+#include "uninstall/tests/toolkit/toolkit_fakes.h"
+#include "uninstall/toolkit/layout_scale.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "toolkit/resource_tables.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 #include <gtest/gtest.h>
 
-#include "shipped_resources.h"
+#include "uninstall/tests/toolkit/shipped_resources.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shipped_resources.h"
+#include "uninstall/tests/toolkit/shipped_resources.h"
 
 #include <fstream>
 #include <map>

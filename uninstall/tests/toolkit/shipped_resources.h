@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "toolkit/module_resource.h"
+#include "uninstall/toolkit/module_resource.h"
 
 // Serves every resource that uninstall.rc lists, by number, from uninstall/res.
 ResourceReader ShippedResources();

@@ -1,9 +1,9 @@
-#include "toolkit/skin_geometry.h"
+#include "uninstall/toolkit/skin_geometry.h"
 
 #include <gtest/gtest.h>
 
-#include "toolkit/resource_tables.h"
-#include "toolkit_fakes.h"
+#include "uninstall/tests/toolkit/toolkit_fakes.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 namespace {
 

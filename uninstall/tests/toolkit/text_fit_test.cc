@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/text_fit.h"
+#include "uninstall/toolkit/text_fit.h"
 
 namespace {
 

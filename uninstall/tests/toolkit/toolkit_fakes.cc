@@ -1,8 +1,8 @@
-#include "toolkit_fakes.h"
+#include "uninstall/tests/toolkit/toolkit_fakes.h"
 
-#include "shipped_resources.h"
-#include "toolkit/resource_tables.h"
-#include "toolkit/skin_image.h"
+#include "uninstall/tests/toolkit/shipped_resources.h"
+#include "uninstall/toolkit/resource_tables.h"
+#include "uninstall/toolkit/skin_image.h"
 
 namespace {
 

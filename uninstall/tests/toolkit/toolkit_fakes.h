@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/sw_host.h"
-#include "toolkit/sw_view.h"
-#include "toolkit/window_layout.h"
+#include "uninstall/toolkit/sw_host.h"
+#include "uninstall/toolkit/sw_view.h"
+#include "uninstall/toolkit/window_layout.h"
 
 class FakeHost : public ISWHost {
  public:

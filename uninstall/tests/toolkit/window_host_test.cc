@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dialog_script.h"
-#include "program_environment.h"
-#include "toolkit/dpi_scale.h"
-#include "toolkit/sw_edit.h"
-#include "toolkit/win/sw_window_imlp.h"
+#include "uninstall/tests/dialog/dialog_script.h"
+#include "uninstall/tests/dialog/program_environment.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/sw_edit.h"
+#include "uninstall/toolkit/win/sw_window_imlp.h"
 
 namespace {
 

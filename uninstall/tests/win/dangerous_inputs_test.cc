@@ -14,12 +14,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/ansi_text.h"
-#include "common/install_log.h"
-#include "install_folder_guard.h"
-#include "module_path.h"
-#include "silent_uninstall.h"
-#include "test_folders.h"
+#include "uninstall/src/common/ansi_text.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/install_folder_guard.h"
+#include "uninstall/src/module_path.h"
+#include "uninstall/src/silent_uninstall.h"
+#include "uninstall/tests/win/test_folders.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/ansi_text.h"
-#include "common/install_log.h"
-#include "module_path.h"
-#include "setup_description.h"
-#include "setup_strategy_process.h"
-#include "setup_variables.h"
-#include "silent_uninstall.h"
-#include "test_folders.h"
+#include "uninstall/src/common/ansi_text.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/module_path.h"
+#include "uninstall/src/setup_description.h"
+#include "uninstall/src/setup_strategy_process.h"
+#include "uninstall/src/setup_variables.h"
+#include "uninstall/src/silent_uninstall.h"
+#include "uninstall/tests/win/test_folders.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "test_folders.h"
+#include "uninstall/tests/win/test_folders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 #include <shlobj.h>
 
-#include "module_path.h"
+#include "uninstall/src/module_path.h"
 
 TestFolder::TestFolder(const std::wstring& name) {
   wchar_t temp[MAX_PATH] = {};

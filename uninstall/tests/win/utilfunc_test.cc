@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app_running_prompt.h"
-#include "common/ansi_text.h"
-#include "common/install_log.h"
-#include "common/utilfunc.h"
-#include "test_folders.h"
-#include "toolkit/resource_tables.h"
+#include "uninstall/src/app_running_prompt.h"
+#include "uninstall/src/common/ansi_text.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/common/utilfunc.h"
+#include "uninstall/tests/win/test_folders.h"
+#include "uninstall/toolkit/resource_tables.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "toolkit/module_resource.h"
+#include "uninstall/toolkit/module_resource.h"
 
 std::optional<std::string> ReadModuleResource(int, const char*) { return std::nullopt; }

@@ -1,10 +1,10 @@
-#include "toolkit/win/animate_window.h"
+#include "uninstall/toolkit/win/animate_window.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "toolkit/animation_frames.h"
-#include "toolkit/win/dib_surface.h"
+#include "uninstall/toolkit/animation_frames.h"
+#include "uninstall/toolkit/win/dib_surface.h"
 
 CSAnimateWnd::CSAnimateWnd(HWND host, HDC host_surface, int frame_ms, std::function<void()> on_frame)
     : host_(host), frame_ms_(frame_ms), on_frame_(std::move(on_frame)) {

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "toolkit/sw_geometry.h"
-#include "toolkit/win/sw_window_impl.h"
+#include "uninstall/toolkit/sw_geometry.h"
+#include "uninstall/toolkit/win/sw_window_impl.h"
 
 class CSAnimateWnd : public CSWWindowImpl<CSAnimateWnd> {
  public:

@@ -1,4 +1,4 @@
-#include "toolkit/win/dib_surface.h"
+#include "uninstall/toolkit/win/dib_surface.h"
 
 #include <cstring>
 

@@ -1,16 +1,16 @@
-#include "toolkit/win/gdiplus_drawing.h"
+#include "uninstall/toolkit/win/gdiplus_drawing.h"
 
 #include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
 
-#include "toolkit/dpi_scale.h"
-#include "toolkit/skin_geometry.h"
-#include "toolkit/text_fit.h"
-#include "toolkit/win/gdiplus_image.h"
-#include "toolkit/win/rendered_skins.h"
-#include "toolkit/win/scaled_pictures.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/skin_geometry.h"
+#include "uninstall/toolkit/text_fit.h"
+#include "uninstall/toolkit/win/gdiplus_image.h"
+#include "uninstall/toolkit/win/rendered_skins.h"
+#include "uninstall/toolkit/win/scaled_pictures.h"
 
 namespace {
 

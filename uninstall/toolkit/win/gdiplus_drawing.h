@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "toolkit/sw_host.h"
-#include "toolkit/sw_skin.h"
-#include "toolkit/sw_style.h"
+#include "uninstall/toolkit/sw_host.h"
+#include "uninstall/toolkit/sw_skin.h"
+#include "uninstall/toolkit/sw_style.h"
 
 // Draws frame `state` of `skin` into `box`; `alpha` below 1 makes it more transparent.
 // At `dpi` the skin's picture and its caps and cells are that screen's size.

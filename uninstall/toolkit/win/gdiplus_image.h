@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "toolkit/skin_image.h"
+#include "uninstall/toolkit/skin_image.h"
 
 class GdiplusSkinImage : public SkinImage {
  public:

@@ -1,13 +1,13 @@
-#include "toolkit/win/hosted_edit.h"
+#include "uninstall/toolkit/win/hosted_edit.h"
 
 #include <commctrl.h>
 
 #include <functional>
 #include <utility>
 
-#include "toolkit/dpi_scale.h"
-#include "toolkit/sw_style.h"
-#include "toolkit/win/sw_window_impl.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/sw_style.h"
+#include "uninstall/toolkit/win/sw_window_impl.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "toolkit/sw_edit.h"
+#include "uninstall/toolkit/sw_edit.h"
 
 // Creates the popup over `edit`'s rectangle (inset 5 left and right, 4 top, 2 bottom)
 // holding a system edit window; null when the windows cannot be created. `dpi` tells

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "toolkit/module_resource.h"
-#include "toolkit/text_readers.h"
+#include "uninstall/toolkit/module_resource.h"
+#include "uninstall/toolkit/text_readers.h"
 
 std::optional<std::string> ReadModuleResource(int id, const char* type) {
   const std::wstring wide_type = Utf8ToWide(type);

@@ -1,6 +1,6 @@
-#include "toolkit/win/monitor_dpi.h"
+#include "uninstall/toolkit/win/monitor_dpi.h"
 
-#include "toolkit/sw_geometry.h"
+#include "uninstall/toolkit/sw_geometry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "toolkit/module_resource.h"
-#include "toolkit/win/gdiplus_image.h"
+#include "uninstall/toolkit/module_resource.h"
+#include "uninstall/toolkit/win/gdiplus_image.h"
 
 GdiplusSkinImage::GdiplusSkinImage(std::unique_ptr<Gdiplus::Image> image, HGLOBAL bytes)
     : image_(std::move(image)), bytes_(bytes) {}

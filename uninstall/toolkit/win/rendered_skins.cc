@@ -1,13 +1,13 @@
-#include "toolkit/win/rendered_skins.h"
+#include "uninstall/toolkit/win/rendered_skins.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
 
-#include "toolkit/dpi_scale.h"
-#include "toolkit/skin_geometry.h"
-#include "toolkit/win/gdiplus_drawing.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/skin_geometry.h"
+#include "uninstall/toolkit/win/gdiplus_drawing.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include "toolkit/sw_geometry.h"
-#include "toolkit/sw_skin.h"
+#include "uninstall/toolkit/sw_geometry.h"
+#include "uninstall/toolkit/sw_skin.h"
 
 struct RenderedSkin {
   Gdiplus::Bitmap* picture = nullptr;  // owned by the cache; null when nothing shows

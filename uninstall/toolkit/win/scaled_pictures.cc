@@ -1,13 +1,13 @@
-#include "toolkit/win/scaled_pictures.h"
+#include "uninstall/toolkit/win/scaled_pictures.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 
-#include "toolkit/dpi_scale.h"
-#include "toolkit/skin_geometry.h"
-#include "toolkit/win/gdiplus_image.h"
+#include "uninstall/toolkit/dpi_scale.h"
+#include "uninstall/toolkit/skin_geometry.h"
+#include "uninstall/toolkit/win/gdiplus_image.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include "toolkit/sw_skin.h"
+#include "uninstall/toolkit/sw_skin.h"
 
 // Sized as ScaleSlicing(SlicingOf(skin), dpi) says; null without a picture. Owned by a
 // program-wide cache; runs on the user-interface thread.

@@ -1,4 +1,4 @@
-#include "toolkit/win/sw_window_host.h"
+#include "uninstall/toolkit/win/sw_window_host.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -10,12 +10,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "toolkit/animation_frames.h"
-#include "toolkit/win/animate_window.h"
-#include "toolkit/win/dib_surface.h"
-#include "toolkit/win/gdiplus_drawing.h"
-#include "toolkit/win/hosted_edit.h"
-#include "toolkit/win/monitor_dpi.h"
+#include "uninstall/toolkit/animation_frames.h"
+#include "uninstall/toolkit/win/animate_window.h"
+#include "uninstall/toolkit/win/dib_surface.h"
+#include "uninstall/toolkit/win/gdiplus_drawing.h"
+#include "uninstall/toolkit/win/hosted_edit.h"
+#include "uninstall/toolkit/win/monitor_dpi.h"
 
 static_assert(kSWCreate == WM_CREATE && kSWDestroy == WM_DESTROY && kSWMove == WM_MOVE && kSWClose == WM_CLOSE &&
               kSWSetCursor == WM_SETCURSOR && kSWNotify == WM_NOTIFY && kSWCommand == WM_COMMAND &&

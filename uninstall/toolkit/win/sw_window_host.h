@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "toolkit/layout_scale.h"
-#include "toolkit/sw_view.h"
-#include "toolkit/window_layout.h"
+#include "uninstall/toolkit/layout_scale.h"
+#include "uninstall/toolkit/sw_view.h"
+#include "uninstall/toolkit/window_layout.h"
 
 // The private message that repaints the dirty parts of a hosted window.
 inline constexpr UINT kRedrawMessage = 0x103FF;

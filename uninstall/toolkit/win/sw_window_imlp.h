@@ -11,8 +11,8 @@
 //   };
 #pragma once
 
-#include "toolkit/win/sw_window_host.h"
-#include "toolkit/win/sw_window_impl.h"
+#include "uninstall/toolkit/win/sw_window_host.h"
+#include "uninstall/toolkit/win/sw_window_impl.h"
 
 // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU, WS_EX_LAYERED.
 template <class T, DWORD Style = 0x96080000, DWORD ExStyle = 0x80000>

@@ -1,6 +1,5 @@
 // The proxy that the channel's connections and address fetches go through.
-#ifndef VELKOR_INCLUDE_NEXALIB_NET_PROXY_H_
-#define VELKOR_INCLUDE_NEXALIB_NET_PROXY_H_
+#pragma once
 
 #include "net/proxy.h"
 #include "zeph/zeph_com.h"
@@ -19,5 +18,3 @@ struct NetProxy {
 };
 
 }  // namespace nexalib
-
-#endif  // VELKOR_INCLUDE_NEXALIB_NET_PROXY_H_

@@ -11,8 +11,7 @@
 //   channel->DestroyVConn(sessionId);
 //   channel->RemoveListener(sessionId);
 //   channel->Stop();
-#ifndef VELKOR_INCLUDE_NEXALIB_NEXA_CHANNEL_H_
-#define VELKOR_INCLUDE_NEXALIB_NEXA_CHANNEL_H_
+#pragma once
 
 #include <string>
 
@@ -86,5 +85,3 @@ namespace uauth {
 NEXALIB_EXPORT nexalib::INexaChannel* GetNexaChannelInstance();
 
 }  // namespace uauth
-
-#endif  // VELKOR_INCLUDE_NEXALIB_NEXA_CHANNEL_H_

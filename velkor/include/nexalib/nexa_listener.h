@@ -1,6 +1,5 @@
 // What the channel reports about the link and about one virtual connection.
-#ifndef VELKOR_INCLUDE_NEXALIB_NEXA_LISTENER_H_
-#define VELKOR_INCLUDE_NEXALIB_NEXA_LISTENER_H_
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -31,5 +30,3 @@ class INexaListener {
 };
 
 }  // namespace nexalib
-
-#endif  // VELKOR_INCLUDE_NEXALIB_NEXA_LISTENER_H_

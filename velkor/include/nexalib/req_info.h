@@ -1,6 +1,5 @@
 // Requests on the channel and how they end.
-#ifndef VELKOR_INCLUDE_NEXALIB_REQ_INFO_H_
-#define VELKOR_INCLUDE_NEXALIB_REQ_INFO_H_
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -33,5 +32,3 @@ struct ReqInfo {
 };
 
 }  // namespace nexalib
-
-#endif  // VELKOR_INCLUDE_NEXALIB_REQ_INFO_H_

@@ -1,7 +1,6 @@
 // The records that the authentication service hands to the host's subscribers,
 // one type per subscriber list, and the enumerations of its operations.
-#ifndef VELKOR_INCLUDE_UAUTH_AUTH_RECORDS_H_
-#define VELKOR_INCLUDE_UAUTH_AUTH_RECORDS_H_
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -95,5 +94,3 @@ struct ModelVenDomoTokenFailParam : ModelFailParam {};
 struct ModelNetDisConnectParam {};
 
 }  // namespace uauth
-
-#endif  // VELKOR_INCLUDE_UAUTH_AUTH_RECORDS_H_

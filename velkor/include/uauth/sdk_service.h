@@ -8,8 +8,7 @@
 //   ...
 //   sdk->Uninit(base::Closure([] { /* every queued notification has been dropped */ }));
 //   sdk->Release();
-#ifndef VELKOR_INCLUDE_UAUTH_SDK_SERVICE_H_
-#define VELKOR_INCLUDE_UAUTH_SDK_SERVICE_H_
+#pragma once
 
 #include <cstdint>
 
@@ -64,5 +63,3 @@ class ISDKService : public zeph::IZephCOMRefCounted {
 };
 
 }  // namespace uauth
-
-#endif  // VELKOR_INCLUDE_UAUTH_SDK_SERVICE_H_

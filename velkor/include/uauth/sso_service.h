@@ -2,8 +2,7 @@
 //
 //   std::wstring url;
 //   sso->SignIn(L"https://example.invalid/after/login", &url);
-#ifndef VELKOR_INCLUDE_UAUTH_SSO_SERVICE_H_
-#define VELKOR_INCLUDE_UAUTH_SSO_SERVICE_H_
+#pragma once
 
 #include <cstdint>
 
@@ -33,5 +32,3 @@ class ISSOService : public zeph::IZephCOMRefCounted {
 };
 
 }  // namespace uauth
-
-#endif  // VELKOR_INCLUDE_UAUTH_SSO_SERVICE_H_

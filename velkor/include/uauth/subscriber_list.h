@@ -6,8 +6,7 @@
 //       [](uauth::ModelAuthOkParam ok) { ShowWelcome(ok.userId); }));
 //   ...
 //   auth->authOk.Remove(id);
-#ifndef VELKOR_INCLUDE_UAUTH_SUBSCRIBER_LIST_H_
-#define VELKOR_INCLUDE_UAUTH_SUBSCRIBER_LIST_H_
+#pragma once
 
 #include <algorithm>
 #include <cstdint>
@@ -68,5 +67,3 @@ class SubscriberList {
 };
 
 }  // namespace uauth
-
-#endif  // VELKOR_INCLUDE_UAUTH_SUBSCRIBER_LIST_H_

@@ -1,7 +1,6 @@
 // The server time service: the server's clock as reported at login, advanced
 // with the local monotonic tick count.
-#ifndef VELKOR_INCLUDE_UAUTH_TIME_SERVICE_H_
-#define VELKOR_INCLUDE_UAUTH_TIME_SERVICE_H_
+#pragma once
 
 #include <cstdint>
 
@@ -24,5 +23,3 @@ class ITimeService : public zeph::IZephCOMRefCounted {
 };
 
 }  // namespace uauth
-
-#endif  // VELKOR_INCLUDE_UAUTH_TIME_SERVICE_H_

@@ -11,8 +11,7 @@
 //   auth->authFail.Add(base::Callback<void(uauth::ModelAuthFailParam)>(&OnRefused));
 //   auth->Initialize(false, false);
 //   auth->DoAuth(L"alice", L"secret", uauth::LoginType{0}, L"");
-#ifndef VELKOR_INCLUDE_UAUTH_UNIFIED_AUTH_SERVICE_H_
-#define VELKOR_INCLUDE_UAUTH_UNIFIED_AUTH_SERVICE_H_
+#pragma once
 
 #include "base/component_registry.h"
 #include "uauth/auth_records.h"
@@ -71,5 +70,3 @@ class IUnifiedAuthService : public zeph::IZephCOMRefCounted {
 };
 
 }  // namespace uauth
-
-#endif  // VELKOR_INCLUDE_UAUTH_UNIFIED_AUTH_SERVICE_H_

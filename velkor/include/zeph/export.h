@@ -1,7 +1,6 @@
 // Marks the library's exported entry points. Hosts see plain C declarations
 // (they look the entry points up by name); the library itself exports them.
-#ifndef VELKOR_INCLUDE_ZEPH_EXPORT_H_
-#define VELKOR_INCLUDE_ZEPH_EXPORT_H_
+#pragma once
 
 #if !defined(VELKOR_IMPLEMENTATION)
 #define VELKOR_EXPORT extern "C"
@@ -10,5 +9,3 @@
 #else
 #define VELKOR_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
-
-#endif  // VELKOR_INCLUDE_ZEPH_EXPORT_H_

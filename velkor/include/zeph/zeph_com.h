@@ -7,8 +7,7 @@
 //     int64_t now = time->GetServerTime(false);
 //     time->Release();
 //   }
-#ifndef VELKOR_INCLUDE_ZEPH_ZEPH_COM_H_
-#define VELKOR_INCLUDE_ZEPH_ZEPH_COM_H_
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -81,5 +80,3 @@ class IZephCOMFactory {
 // Exported by name. The first call (while the library loads) creates the
 // factory; later calls return the same pointer.
 VELKOR_EXPORT zeph::IZephCOMFactory* GetZephCOMFactory();
-
-#endif  // VELKOR_INCLUDE_ZEPH_ZEPH_COM_H_

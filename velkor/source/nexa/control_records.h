@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "codec/pack_record.h"
+#include "velkor/codec/pack_record.h"
 
 namespace nexalib {
 

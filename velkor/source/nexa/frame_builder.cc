@@ -1,9 +1,9 @@
 #include "nexa/frame_builder.h"
 
-#include "codec/pack_stream.h"
-#include "nexa/frame_header.h"
 #include "net/compress.h"
 #include "net/crypto.h"
+#include "nexa/frame_header.h"
+#include "velkor/codec/pack_stream.h"
 
 namespace nexalib {
 

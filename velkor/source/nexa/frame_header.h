@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/pack_stream.h"
+#include "velkor/codec/pack_stream.h"
 
 namespace nexalib {
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "codec/pack_stream.h"
-#include "nexa/frame_header.h"
 #include "net/compress.h"
 #include "net/crypto.h"
-#include "rpc_names.h"
+#include "nexa/frame_header.h"
+#include "service/rpc_names.h"
+#include "velkor/codec/pack_stream.h"
 
 namespace nexalib {
 namespace {

@@ -1,8 +1,8 @@
 #include "nexa/key_exchange.h"
 
-#include "codec/pack_types.h"
-#include "nexa/control_records.h"
 #include "net/crypto.h"
+#include "nexa/control_records.h"
+#include "velkor/codec/pack_types.h"
 
 namespace nexalib {
 

@@ -9,12 +9,12 @@
 #include "base/strings.h"
 #include "base/thread_checks.h"
 #include "base/time.h"
-#include "codec/pack_types.h"
+#include "net/fetch_url.h"
+#include "net/resolve.h"
 #include "nexa/control_records.h"
 #include "nexa/key_exchange.h"
 #include "nexa/nexa_log.h"
-#include "net/fetch_url.h"
-#include "net/resolve.h"
+#include "velkor/codec/pack_types.h"
 
 namespace nexalib {
 namespace {

@@ -19,18 +19,18 @@
 
 #include "base/lock.h"
 #include "base/thread.h"
+#include "net/net_connect.h"
+#include "net/pending_operation.h"
 #include "nexa/channel_settings.h"
 #include "nexa/frame_reader.h"
 #include "nexa/listener_registry.h"
 #include "nexa/request_deadlines.h"
 #include "nexa/server_list.h"
 #include "nexa/state_machine.h"
-#include "net/net_connect.h"
-#include "net/pending_operation.h"
 #include "nexalib/net_proxy.h"
 #include "nexalib/nexa_listener.h"
 #include "nexalib/req_info.h"
-#include "rpc_names.h"
+#include "service/rpc_names.h"
 
 namespace nexalib {
 

@@ -6,12 +6,12 @@
 #include "base/strings.h"
 #include "base/thread_checks.h"
 #include "base/time.h"
-#include "codec/pack_types.h"
 #include "nexa/control_records.h"
 #include "nexa/frame_builder.h"
 #include "nexa/nexa_channel_impl.h"
 #include "nexa/nexa_log.h"
 #include "nexa/rpc_envelope.h"
+#include "velkor/codec/pack_types.h"
 
 namespace nexalib {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "codec/pack_record.h"
+#include "velkor/codec/pack_record.h"
 
 namespace nexalib {
 

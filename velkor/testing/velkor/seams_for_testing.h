@@ -1,10 +1,9 @@
 // The library's test seams, in one place: tests include this header, shipped code
 // never does. Only the tests' velkor_testing library defines what it declares.
-#ifndef VELKOR_SEAMS_FOR_TESTING_H_
-#define VELKOR_SEAMS_FOR_TESTING_H_
+#pragma once
 
-#include "auth_dependencies.h"
 #include "nexa/nexa_channel.h"
+#include "unifiedauth/auth_dependencies.h"
 
 namespace uauth {
 
@@ -23,5 +22,3 @@ class ChannelForTesting {
 };
 
 }  // namespace nexalib
-
-#endif  // VELKOR_SEAMS_FOR_TESTING_H_

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "base/tick_source_for_testing.h"
-#include "support/channel_harness.h"
-#include "support/controlled_connection.h"
 #include "velkor/seams_for_testing.h"
+#include "velkor/tests/channel/support/channel_harness.h"
+#include "velkor/tests/channel/support/controlled_connection.h"
 
 namespace channel_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "nexa/nexa_channel_impl.h"
 #include "nexa/server_list.h"
-#include "support/channel_harness.h"
+#include "velkor/tests/channel/support/channel_harness.h"
 
 namespace channel_test {
 namespace {

@@ -13,10 +13,10 @@
 
 #include "base/strings.h"
 #include "nexa/nexa_channel_impl.h"
-#include "support/channel_harness.h"
-#include "support/controlled_connection.h"
-#include "support/platform.h"
 #include "velkor/seams_for_testing.h"
+#include "velkor/tests/channel/support/channel_harness.h"
+#include "velkor/tests/channel/support/controlled_connection.h"
+#include "velkor/tests/channel/support/platform.h"
 
 namespace channel_test {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "nexa/control_records.h"
 #include "nexa/nexa_channel_impl.h"
-#include "support/channel_harness.h"
 #include "velkor/seams_for_testing.h"
+#include "velkor/tests/channel/support/channel_harness.h"
 
 namespace channel_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "codec/pack_record.h"
+#include "velkor/codec/pack_record.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "codec/hex.h"
+#include "velkor/tests/codec/hex.h"
 
 namespace codec {
 namespace {

@@ -1,4 +1,4 @@
-#include "codec/pack_stream.h"
+#include "velkor/codec/pack_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "codec/hex.h"
+#include "velkor/tests/codec/hex.h"
 
 namespace codec {
 namespace {

@@ -4,13 +4,13 @@
 #include <system_error>
 #include <vector>
 
-#include "class_table.h"
-#include "known_classes.h"
-#include "sso_service.h"
-#include "time_service.h"
+#include "service/sso_service.h"
+#include "service/time_service.h"
 #include "uauth/sso_service.h"
 #include "uauth/time_service.h"
-#include "zeph_factory.h"
+#include "velkor/class_table.h"
+#include "velkor/component/zeph_factory.h"
+#include "velkor/tests/component/known_classes.h"
 
 namespace {
 

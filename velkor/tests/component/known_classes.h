@@ -1,7 +1,6 @@
 // The component classes of the library, in registration order. The class ids are
 // spelled here on their own, so that a changed id in the library shows.
-#ifndef VELKOR_TESTS_COMPONENT_KNOWN_CLASSES_H_
-#define VELKOR_TESTS_COMPONENT_KNOWN_CLASSES_H_
+#pragma once
 
 #include <string>
 #include <vector>
@@ -27,5 +26,3 @@ inline const KnownClass* FindKnownClass(const std::string& clsid) {
   }
   return nullptr;
 }
-
-#endif  // VELKOR_TESTS_COMPONENT_KNOWN_CLASSES_H_

@@ -5,8 +5,8 @@
 
 #include "base/native_library.h"
 #include "base/path_service.h"
-#include "known_classes.h"
 #include "uauth/time_service.h"
+#include "velkor/tests/component/known_classes.h"
 #include "zeph/zeph_com.h"
 
 namespace {

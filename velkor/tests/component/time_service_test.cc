@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "base/tick_source_for_testing.h"
-#include "time_service.h"
+#include "service/time_service.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "codec/hex.h"
 #include "nexa/frame_builder.h"
+#include "velkor/tests/codec/hex.h"
 
 namespace nexalib {
 namespace {

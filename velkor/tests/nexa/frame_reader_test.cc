@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "codec/hex.h"
+#include "net/crypto.h"
 #include "nexa/frame_builder.h"
 #include "nexa/frame_header.h"
-#include "net/crypto.h"
+#include "velkor/tests/codec/hex.h"
 
 namespace nexalib {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "codec/hex.h"
 #include "nexa/control_records.h"
 #include "nexa/rpc_envelope.h"
+#include "velkor/tests/codec/hex.h"
 
 namespace nexalib {
 namespace {

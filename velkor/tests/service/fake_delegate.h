@@ -1,7 +1,6 @@
 // A host delegate for tests: fixed answers that a test may change, and a count
 // of the references the library holds.
-#ifndef VELKOR_TESTS_SERVICE_FAKE_DELEGATE_H_
-#define VELKOR_TESTS_SERVICE_FAKE_DELEGATE_H_
+#pragma once
 
 #include <atomic>
 #include <string>
@@ -39,5 +38,3 @@ class FakeDelegate : public uauth::ISDKDelegate {
  private:
   std::atomic<int> references_{0};
 };
-
-#endif  // VELKOR_TESTS_SERVICE_FAKE_DELEGATE_H_

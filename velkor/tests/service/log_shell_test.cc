@@ -1,11 +1,11 @@
-#include "log_shell.h"
+#include "service/log_shell.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/file_util.h"
-#include "temp_dir.h"
+#include "base/tests/temp_dir.h"
 
 namespace {
 

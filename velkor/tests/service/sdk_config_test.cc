@@ -1,4 +1,4 @@
-#include "sdk_config.h"
+#include "service/sdk_config.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/at_exit.h"
-#include "deployment_values.h"
-#include "fake_delegate.h"
-#include "sdk_delegate_holder.h"
+#include "service/deployment_values.h"
+#include "service/sdk_delegate_holder.h"
+#include "velkor/tests/service/fake_delegate.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "base/tests/temp_dir.h"
 #include "base/ui_message_loop.h"
-#include "fake_delegate.h"
-#include "sdk_config.h"
-#include "sdk_delegate_holder.h"
-#include "sdk_service.h"
-#include "sdk_task_pool_group.h"
-#include "temp_dir.h"
-#include "zeph_object.h"
+#include "service/sdk_config.h"
+#include "service/sdk_delegate_holder.h"
+#include "service/sdk_service.h"
+#include "service/sdk_task_pool_group.h"
+#include "velkor/component/zeph_object.h"
+#include "velkor/tests/service/fake_delegate.h"
 
 namespace {
 

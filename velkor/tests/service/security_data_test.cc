@@ -1,4 +1,4 @@
-#include "security_data.h"
+#include "service/security_data.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 #include "base/native_library.h"
 #include "base/path_service.h"
-#include "security_data.h"
-#include "temp_dir.h"
+#include "base/tests/temp_dir.h"
+#include "service/security_data.h"
 
 namespace {
 

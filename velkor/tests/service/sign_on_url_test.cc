@@ -1,11 +1,11 @@
-#include "sign_on_url.h"
+#include "service/sign_on_url.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/strings.h"
-#include "url_encode.h"
+#include "service/url_encode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sso_service.h"
+#include "service/sso_service.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include "base/at_exit.h"
 #include "base/strings.h"
 #include "base/tick_source_for_testing.h"
-#include "class_table.h"
-#include "fake_delegate.h"
-#include "registry_instance.h"
-#include "sdk_config.h"
-#include "sdk_delegate_holder.h"
+#include "service/registry_instance.h"
+#include "service/sdk_config.h"
+#include "service/sdk_delegate_holder.h"
 #include "uauth/time_service.h"
+#include "velkor/class_table.h"
+#include "velkor/tests/service/fake_delegate.h"
 
 namespace {
 

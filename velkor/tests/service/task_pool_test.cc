@@ -9,7 +9,7 @@
 #include "base/ref_counted.h"
 #include "base/thread.h"
 #include "base/ui_message_loop.h"
-#include "sdk_task_pool_group.h"
+#include "service/sdk_task_pool_group.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "auth_harness.h"
+#include "velkor/tests/unifiedauth/auth_harness.h"
 
 #include <fstream>
 #include <mutex>
 #include <thread>
 
-#include "auth_dependencies.h"
 #include "base/logging.h"
 #include "base/ref_counted.h"
 #include "base/strings.h"
 #include "base/ui_message_loop.h"
-#include "class_table.h"
-#include "gateway_channel.h"
-#include "test_delegate.h"
-#include "support/channel_harness.h"
+#include "unifiedauth/auth_dependencies.h"
+#include "velkor/class_table.h"
+#include "velkor/tests/channel/support/channel_harness.h"
+#include "velkor/tests/unifiedauth/gateway_channel.h"
+#include "velkor/tests/unifiedauth/test_delegate.h"
 #include "zeph/zeph_com.h"
 
 namespace auth_test {

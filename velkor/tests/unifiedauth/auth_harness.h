@@ -2,8 +2,7 @@
 // test's own with an accounts file, the SDK service initialised on this thread
 // (the UI thread), and a service made through the factory whose twelve lists
 // record every record in arrival order.
-#ifndef VELKOR_TESTS_UNIFIEDAUTH_AUTH_HARNESS_H_
-#define VELKOR_TESTS_UNIFIEDAUTH_AUTH_HARNESS_H_
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -18,9 +17,9 @@
 
 #include "base/at_exit.h"
 #include "nexa/nexa_channel.h"
-#include "support/gateway_process.h"
 #include "uauth/sdk_service.h"
 #include "uauth/unified_auth_service.h"
+#include "velkor/tests/channel/support/gateway_process.h"
 
 namespace auth_test {
 
@@ -81,5 +80,3 @@ class AuthTest : public ::testing::Test {
 };
 
 }  // namespace auth_test
-
-#endif  // VELKOR_TESTS_UNIFIEDAUTH_AUTH_HARNESS_H_

@@ -1,6 +1,6 @@
 // A channel or gateway that fails: every DoAuth still ends in exactly one record.
-#include "auth_harness.h"
-#include "support/channel_harness.h"
+#include "velkor/tests/channel/support/channel_harness.h"
+#include "velkor/tests/unifiedauth/auth_harness.h"
 
 namespace auth_test {
 namespace {

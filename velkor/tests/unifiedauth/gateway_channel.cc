@@ -1,6 +1,6 @@
-#include "gateway_channel.h"
+#include "velkor/tests/unifiedauth/gateway_channel.h"
 
-#include "class_table.h"
+#include "velkor/class_table.h"
 #include "velkor/seams_for_testing.h"
 
 namespace auth_test {

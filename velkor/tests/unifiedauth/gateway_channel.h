@@ -1,15 +1,14 @@
 // The services' channel in tests and benchmarks: the real one with short
 // control time limits, started against the current gateway whatever the
 // configuration names, since every gateway listens on a port of its own.
-#ifndef VELKOR_TESTS_UNIFIEDAUTH_GATEWAY_CHANNEL_H_
-#define VELKOR_TESTS_UNIFIEDAUTH_GATEWAY_CHANNEL_H_
+#pragma once
 
 #include <mutex>
 #include <string>
 
 #include "nexa/nexa_channel.h"
-#include "support/channel_harness.h"
-#include "support/gateway_process.h"
+#include "velkor/tests/channel/support/channel_harness.h"
+#include "velkor/tests/channel/support/gateway_process.h"
 
 namespace auth_test {
 
@@ -67,5 +66,3 @@ class GatewayChannel final : public nexalib::INexaChannel {
 GatewayChannel& SharedGatewayChannel();
 
 }  // namespace auth_test
-
-#endif  // VELKOR_TESTS_UNIFIEDAUTH_GATEWAY_CHANNEL_H_

@@ -2,12 +2,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "auth_harness.h"
 #include "base/logging.h"
 #include "base/strings.h"
-#include "logon_records.h"
-#include "registry_instance.h"
+#include "service/registry_instance.h"
 #include "uauth/time_service.h"
+#include "unifiedauth/logon_records.h"
+#include "velkor/tests/unifiedauth/auth_harness.h"
 
 namespace auth_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "login_turns.h"
+#include "unifiedauth/login_turns.h"
 
 #include <gtest/gtest.h>
 

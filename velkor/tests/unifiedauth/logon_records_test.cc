@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "codec/hex.h"
-#include "logon_json.h"
-#include "logon_records.h"
+#include "unifiedauth/logon_json.h"
+#include "unifiedauth/logon_records.h"
+#include "velkor/tests/codec/hex.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // own record, and a late answer of an abandoned login never ends the next one.
 #include <set>
 
-#include "auth_harness.h"
 #include "base/strings.h"
-#include "support/channel_harness.h"
+#include "velkor/tests/channel/support/channel_harness.h"
+#include "velkor/tests/unifiedauth/auth_harness.h"
 
 namespace auth_test {
 namespace {

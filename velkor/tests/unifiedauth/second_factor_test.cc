@@ -1,8 +1,8 @@
 // Second-factor flows and the web token exchange end to end.
-#include "auth_harness.h"
 #include "base/component_registry.h"
 #include "base/strings.h"
 #include "uauth/sso_service.h"
+#include "velkor/tests/unifiedauth/auth_harness.h"
 
 namespace auth_test {
 namespace {

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <functional>
 
-#include "auth_harness.h"
 #include "base/strings.h"
-#include "logon_json.h"
-#include "logon_records.h"
-#include "support/channel_harness.h"
-#include "support/platform.h"
+#include "unifiedauth/logon_json.h"
+#include "unifiedauth/logon_records.h"
+#include "velkor/tests/channel/support/channel_harness.h"
+#include "velkor/tests/channel/support/platform.h"
+#include "velkor/tests/unifiedauth/auth_harness.h"
 
 namespace auth_test {
 namespace {

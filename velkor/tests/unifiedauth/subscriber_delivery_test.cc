@@ -7,8 +7,8 @@
 
 #include "base/thread.h"
 #include "base/ui_message_loop.h"
-#include "subscriber_delivery.h"
 #include "uauth/unified_auth_service.h"
+#include "unifiedauth/subscriber_delivery.h"
 
 namespace {
 

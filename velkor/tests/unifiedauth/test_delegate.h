@@ -1,7 +1,6 @@
 // The host's delegate in tests and benchmarks: data folder of the test's own,
 // environment 0, no proxy.
-#ifndef VELKOR_TESTS_UNIFIEDAUTH_TEST_DELEGATE_H_
-#define VELKOR_TESTS_UNIFIEDAUTH_TEST_DELEGATE_H_
+#pragma once
 
 #include <filesystem>
 #include <string>
@@ -29,5 +28,3 @@ class TestDelegate final : public base::RefPtrCounted<uauth::ISDKDelegate> {
 };
 
 }  // namespace auth_test
-
-#endif  // VELKOR_TESTS_UNIFIEDAUTH_TEST_DELEGATE_H_

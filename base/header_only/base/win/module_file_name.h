@@ -1,6 +1,5 @@
 // The full path of a loaded module's file, never truncated.
-#ifndef BASE_WIN_MODULE_FILE_NAME_H_
-#define BASE_WIN_MODULE_FILE_NAME_H_
+#pragma once
 
 #include <windows.h>
 
@@ -22,5 +21,3 @@ inline std::optional<std::wstring> ModuleFileName(HMODULE module) {
 }
 
 }  // namespace base::win
-
-#endif  // BASE_WIN_MODULE_FILE_NAME_H_

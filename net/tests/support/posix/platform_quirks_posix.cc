@@ -1,4 +1,4 @@
-#include "platform_quirks.h"
+#include "net/tests/support/platform_quirks.h"
 
 namespace net::testing {
 

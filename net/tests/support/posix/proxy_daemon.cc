@@ -1,4 +1,4 @@
-#include "proxy_daemon.h"
+#include "net/tests/support/posix/proxy_daemon.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "loopback.h"
+#include "net/tests/support/loopback.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "rsa_private_decrypt.h"
+#include "net/tests/support/rsa_private_decrypt.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform_quirks.h"
+#include "net/tests/support/platform_quirks.h"
 
 namespace net::testing {
 

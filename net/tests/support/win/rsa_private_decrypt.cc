@@ -1,4 +1,4 @@
-#include "rsa_private_decrypt.h"
+#include "net/tests/support/rsa_private_decrypt.h"
 
 // clang-format off
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "common/ansi_text.h"
+#include "uninstall/src/common/ansi_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "common/folder_entries.h"
+#include "uninstall/src/common/folder_entries.h"
 
 bool ForEachFolderEntry(const std::wstring& folder, const FolderEntryVisitor& visit) {
   WIN32_FIND_DATAW entry;

@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "common/install_log.h"
+#include "uninstall/src/common/install_log.h"
 
 std::string DefaultInstallLogPath() {
   char appData[MAX_PATH] = {};

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "common/folder_entries.h"
-#include "common/install_log.h"
-#include "common/utilfunc.h"
+#include "uninstall/src/common/folder_entries.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/common/utilfunc.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "common/install_log.h"
-#include "common/utilfunc.h"
+#include "uninstall/src/common/install_log.h"
+#include "uninstall/src/common/utilfunc.h"
 
 namespace {
 

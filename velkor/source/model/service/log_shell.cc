@@ -1,4 +1,4 @@
-#include "log_shell.h"
+#include "service/log_shell.h"
 
 #include <cstdarg>
 

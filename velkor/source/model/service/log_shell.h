@@ -6,8 +6,7 @@
 //           L"currState = %d.", state);
 //
 // Never put passwords, tokens or keys into a detail.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_LOG_SHELL_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_LOG_SHELL_H_
+#pragma once
 
 #include <string>
 #include <type_traits>
@@ -37,5 +36,3 @@ void LogCall(const char* tag, int severity, const wchar_t* qualified_name, int n
   std::wstring format = base::StringPrintf(L"%ls, %d, %ls", qualified_name, number, detail);
   LogShell(tag, severity, format.c_str(), args...);
 }
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_LOG_SHELL_H_

@@ -1,4 +1,4 @@
-#include "registry_instance.h"
+#include "service/registry_instance.h"
 
 #include "base/component_registry.h"
 #include "zeph/zeph_com.h"

@@ -4,8 +4,7 @@
 //   scoped_refptr<uauth::ITimeService> time;
 //   if (GetRegistryInstance(uauth::kTimeServiceClassId, uauth::kTimeServiceInterfaceId, &time) >= 0)
 //     now = time->GetServerTime(false);
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_REGISTRY_INSTANCE_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_REGISTRY_INSTANCE_H_
+#pragma once
 
 #include <cstdint>
 
@@ -29,5 +28,3 @@ int32_t GetRegistryInstance(const char* clsid, const char* iid, scoped_refptr<In
   }
   return status;
 }
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_REGISTRY_INSTANCE_H_

@@ -1,6 +1,5 @@
 // The interface and method names that messages carry on the channel.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_RPC_NAMES_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_RPC_NAMES_H_
+#pragma once
 
 struct RpcName {
   const char* interface_name;
@@ -24,5 +23,3 @@ inline constexpr RpcName kRpcRenewLoginSession{"SC", "renewLoginSession"};
 inline constexpr RpcName kRpcForceDisconnect{"SC", "forceDisconnect"};  // declared only
 // The wrapper whose body holds another message.
 inline constexpr RpcName kRpcWrappedBody{"zq", "s"};
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_RPC_NAMES_H_

@@ -1,8 +1,8 @@
-#include "sdk_config.h"
+#include "service/sdk_config.h"
 
 #include "base/lazy_instance.h"
-#include "deployment_values.h"
-#include "sdk_delegate_holder.h"
+#include "service/deployment_values.h"
+#include "service/sdk_delegate_holder.h"
 
 namespace {
 

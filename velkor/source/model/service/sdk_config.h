@@ -3,8 +3,7 @@
 //
 //   std::wstring allot = SdkConfig::Get().GetValue(SdkConfig::kNexaAllot);
 //   std::vector<std::wstring> gateways = SdkConfig::Get().GetAddresses();
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_SDK_CONFIG_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_SDK_CONFIG_H_
+#pragma once
 
 #include <cstdint>
 #include <map>
@@ -51,5 +50,3 @@ class SdkConfig {
   std::map<std::wstring, std::wstring> values_;  // Guarded by lock_
   std::vector<std::wstring> addresses_;          // Guarded by lock_
 };
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_SDK_CONFIG_H_

@@ -1,4 +1,4 @@
-#include "sdk_delegate_holder.h"
+#include "service/sdk_delegate_holder.h"
 
 #include "base/lazy_instance.h"
 

@@ -1,7 +1,6 @@
 // The host's delegate, held for the whole library. Other parts reach the
 // delegate only through here and get empty defaults while there is none.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_SDK_DELEGATE_HOLDER_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_SDK_DELEGATE_HOLDER_H_
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -53,5 +52,3 @@ class SdkDelegateHolder {
   mutable base::Lock lock_;
   scoped_refptr<uauth::ISDKDelegate> delegate_;  // Guarded by lock_
 };
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_SDK_DELEGATE_HOLDER_H_

@@ -1,12 +1,12 @@
-#include "sdk_service.h"
+#include "service/sdk_service.h"
 
 #include "base/logging.h"
 #include "base/path_service.h"
 #include "base/thread_checks.h"
 #include "base/ui_message_loop.h"
-#include "log_shell.h"
-#include "sdk_delegate_holder.h"
-#include "sdk_task_pool_group.h"
+#include "service/log_shell.h"
+#include "service/sdk_delegate_holder.h"
+#include "service/sdk_task_pool_group.h"
 
 int32_t CSDKService::Init(uauth::ISDKDelegate* delegate) {
   LogCall(kLogTagSDK, logging::LOG_INFO, L"CSDKService::Init", 25, L"");

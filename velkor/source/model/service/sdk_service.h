@@ -1,10 +1,9 @@
 // The SDK service: binds the library to the host's UI thread and delegate.
 // Every object shares the same process-wide state; the object carries none.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_SDK_SERVICE_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_SDK_SERVICE_H_
+#pragma once
 
 #include "uauth/sdk_service.h"
-#include "zeph_object.h"
+#include "velkor/component/zeph_object.h"
 
 class CSDKService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolicy>,
                     public uauth::ISDKService {
@@ -19,5 +18,3 @@ class CSDKService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolic
   int32_t Init(uauth::ISDKDelegate* delegate) override;
   int32_t Uninit(base::Closure done) override;
 };
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_SDK_SERVICE_H_

@@ -1,4 +1,4 @@
-#include "sdk_task_pool_group.h"
+#include "service/sdk_task_pool_group.h"
 
 #include <utility>
 

@@ -4,8 +4,7 @@
 //
 //   CSDKServiceTaskPoolGroup::GetInstance()->PostUserNotify(
 //       base::Bind(&DeliverAuthOk, param));     // any thread
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_SDK_TASK_POOL_GROUP_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_SDK_TASK_POOL_GROUP_H_
+#pragma once
 
 #include <atomic>
 
@@ -34,5 +33,3 @@ class CSDKServiceTaskPoolGroup {
  private:
   std::atomic<bool> enabled_{false};
 };
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_SDK_TASK_POOL_GROUP_H_

@@ -1,4 +1,4 @@
-#include "security_data.h"
+#include "service/security_data.h"
 
 #include "base/lazy_instance.h"
 #include "base/path_service.h"

@@ -4,18 +4,17 @@
 //
 //   const DeviceEvidence device = SecurityData::Get().Update(base::WideToUTF8(uid));
 //   for (const auto& [key, value] : device.fields) request.Set(key, value);
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_SECURITY_DATA_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_SECURITY_DATA_H_
+#pragma once
 
 #include <map>
 #include <optional>
 #include <string>
 
-#include "adapter_address.h"
 #include "base/file_path.h"
 #include "base/lock.h"
-#include "security_module_loader.h"
-#include "veyra_exports.h"
+#include "service/adapter_address.h"
+#include "service/security_module_loader.h"
+#include "service/veyra_exports.h"
 
 // The values computed for one input.
 struct DeviceEvidence {
@@ -79,5 +78,3 @@ class SecurityData {
 // The 22-character text that the adapter digest is taken over; empty when
 // there is no address.
 std::string AdapterIdentifierText(const std::optional<AdapterAddress>& address);
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_SECURITY_DATA_H_

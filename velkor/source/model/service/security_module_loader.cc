@@ -1,4 +1,4 @@
-#include "security_module_loader.h"
+#include "service/security_module_loader.h"
 
 #include "base/native_library.h"
 

@@ -1,7 +1,6 @@
 // Loading the security-data module, behind one interface so that tests can
 // watch every call the library makes into it.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_SECURITY_MODULE_LOADER_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_SECURITY_MODULE_LOADER_H_
+#pragma once
 
 #include "base/file_path.h"
 
@@ -21,5 +20,3 @@ SecurityModuleLoader& SystemSecurityModuleLoader();
 
 // "veyra.dll" on Windows, "libveyra.so" elsewhere.
 base::FilePath::StringType SecurityModuleFileName();
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_SECURITY_MODULE_LOADER_H_

@@ -1,7 +1,7 @@
-#include "sign_on_url.h"
+#include "service/sign_on_url.h"
 
 #include "base/strings.h"
-#include "url_encode.h"
+#include "service/url_encode.h"
 
 std::wstring WithQuerySeparator(std::wstring base_url) {
   size_t question = base_url.find(L'?');

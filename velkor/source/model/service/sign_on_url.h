@@ -1,7 +1,6 @@
 // The sign-on URL: a login page that takes the user's identity from its query,
 // signed with an MD5 token over uid, server time and sign key.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_SIGN_ON_URL_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_SIGN_ON_URL_H_
+#pragma once
 
 #include <cstdint>
 #include <optional>
@@ -27,5 +26,3 @@ std::wstring WithQuerySeparator(std::wstring base_url);
 std::wstring SignOnTimeText(const std::optional<int64_t>& server_time);
 
 std::wstring BuildSignOnUrl(const SignOnRequest& request);
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_SIGN_ON_URL_H_

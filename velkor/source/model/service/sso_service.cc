@@ -1,9 +1,9 @@
-#include "sso_service.h"
+#include "service/sso_service.h"
 
-#include "registry_instance.h"
-#include "sdk_config.h"
-#include "sdk_delegate_holder.h"
-#include "sign_on_url.h"
+#include "service/registry_instance.h"
+#include "service/sdk_config.h"
+#include "service/sdk_delegate_holder.h"
+#include "service/sign_on_url.h"
 #include "uauth/time_service.h"
 
 namespace {

@@ -1,13 +1,12 @@
 // The sign-on service: signed web login URLs from the credentials of the last
 // web token exchange and the server time.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_SSO_SERVICE_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_SSO_SERVICE_H_
+#pragma once
 
 #include <string>
 
 #include "base/lock.h"
 #include "uauth/sso_service.h"
-#include "zeph_object.h"
+#include "velkor/component/zeph_object.h"
 
 class CSSOService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolicy>,
                     public uauth::ISSOService {
@@ -30,5 +29,3 @@ class CSSOService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolic
   std::wstring sign_key_;         // Guarded by lock_
   std::wstring web_pass_suffix_;  // Guarded by lock_
 };
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_SSO_SERVICE_H_

@@ -1,4 +1,4 @@
-#include "time_service.h"
+#include "service/time_service.h"
 
 #include <limits>
 

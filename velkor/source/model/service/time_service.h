@@ -1,11 +1,10 @@
 // Remembers the server time reported at login with the local tick at that
 // moment, and extrapolates the current server time from the tick count.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_TIME_SERVICE_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_TIME_SERVICE_H_
+#pragma once
 
 #include "base/lock.h"
 #include "uauth/time_service.h"
-#include "zeph_object.h"
+#include "velkor/component/zeph_object.h"
 
 class CTimeService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolicy>,
                      public uauth::ITimeService {
@@ -27,5 +26,3 @@ class CTimeService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPoli
   int64_t tick_at_set_ = 0;
   int64_t server_time_ = 0;  // Guarded by lock_
 };
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_TIME_SERVICE_H_

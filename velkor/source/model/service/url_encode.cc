@@ -1,4 +1,4 @@
-#include "url_encode.h"
+#include "service/url_encode.h"
 
 #include "base/strings.h"
 

@@ -1,6 +1,5 @@
 // Percent-encoding of query values for the sign-on URL.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_URL_ENCODE_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_URL_ENCODE_H_
+#pragma once
 
 #include <string>
 #include <string_view>
@@ -9,5 +8,3 @@
 // (space " # % & + / : < = > ? [ \ ] ^ ` { | }) become "%xx" with lower-case
 // digits; every other byte stays. "a b" gives "a%20b", U+00E9 gives "%c3%a9".
 std::wstring UrlEncode(std::wstring_view text);
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_URL_ENCODE_H_

@@ -1,8 +1,7 @@
 // The four entry points of the security-data module, looked up by name. The
 // module is outside the library; this header is the contract both sides build
 // against.
-#ifndef VELKOR_SOURCE_MODEL_SERVICE_VEYRA_EXPORTS_H_
-#define VELKOR_SOURCE_MODEL_SERVICE_VEYRA_EXPORTS_H_
+#pragma once
 
 #include <cstdint>
 
@@ -29,5 +28,3 @@ inline constexpr char kStartVeyraName[] = "StartVeyra";
 inline constexpr char kGetUAName[] = "GetUA";
 inline constexpr char kFreeUABuffName[] = "FreeUABuff";
 inline constexpr char kStopVeyraName[] = "StopVeyra";
-
-#endif  // VELKOR_SOURCE_MODEL_SERVICE_VEYRA_EXPORTS_H_

@@ -1,4 +1,4 @@
-#include "auth_dependencies.h"
+#include "unifiedauth/auth_dependencies.h"
 
 #include <mutex>
 

@@ -2,8 +2,7 @@
 // its logon requests. Production uses the process-wide channel and 10 seconds;
 // tests give services a channel with short time limits of its own, or a shorter
 // request limit, so that a silent gateway costs them a second, not ten.
-#ifndef VELKOR_SOURCE_MODEL_UNIFIEDAUTH_AUTH_DEPENDENCIES_H_
-#define VELKOR_SOURCE_MODEL_UNIFIEDAUTH_AUTH_DEPENDENCIES_H_
+#pragma once
 
 #include "nexalib/nexa_channel.h"
 
@@ -24,5 +23,3 @@ void StoreAuthDependencies(const AuthDependencies& dependencies);
 }  // namespace internal
 
 }  // namespace uauth
-
-#endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_AUTH_DEPENDENCIES_H_

@@ -4,10 +4,9 @@
 //   AUTH_LOG(logging::LOG_INFO, L"CUnifiedAuthService::DoNothing", 315, L"currState = %d.", GetState());
 //
 // Never log a password, token, check code or key: log its length.
-#ifndef VELKOR_SOURCE_MODEL_UNIFIEDAUTH_AUTH_LOG_H_
-#define VELKOR_SOURCE_MODEL_UNIFIEDAUTH_AUTH_LOG_H_
+#pragma once
 
-#include "log_shell.h"
+#include "service/log_shell.h"
 
 // The level is checked before the arguments are evaluated: some convert strings.
 #define AUTH_LOG(severity, qualifiedName, number, detail, ...)                                \
@@ -15,5 +14,3 @@
     if (LogShellEnabled(severity))                                                             \
       LogCall(kLogTagAuth, severity, qualifiedName, number, detail __VA_OPT__(, ) __VA_ARGS__); \
   } while (false)
-
-#endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_AUTH_LOG_H_

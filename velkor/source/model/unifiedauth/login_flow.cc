@@ -3,16 +3,16 @@
 #include <map>
 #include <string>
 
-#include "auth_log.h"
 #include "base/file_util.h"
 #include "base/strings.h"
 #include "base/thread_checks.h"
-#include "logon_json.h"
-#include "login_states.h"
-#include "sdk_config.h"
-#include "sdk_delegate_holder.h"
-#include "security_data.h"
-#include "unified_auth_service.h"
+#include "service/sdk_config.h"
+#include "service/sdk_delegate_holder.h"
+#include "service/security_data.h"
+#include "unifiedauth/auth_log.h"
+#include "unifiedauth/login_states.h"
+#include "unifiedauth/logon_json.h"
+#include "unifiedauth/unified_auth_service.h"
 
 using namespace uauth;
 

@@ -1,6 +1,5 @@
 // States and events of the login state machine.
-#ifndef VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGIN_STATES_H_
-#define VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGIN_STATES_H_
+#pragma once
 
 #include <cstdint>
 
@@ -35,5 +34,3 @@ enum LoginEvent : int32_t {
 };
 
 }  // namespace uauth
-
-#endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGIN_STATES_H_

@@ -1,4 +1,4 @@
-#include "login_turns.h"
+#include "unifiedauth/login_turns.h"
 
 bool LoginTurns::BeginOpen() {
   if (open_of_) return false;

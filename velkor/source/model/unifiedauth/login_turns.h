@@ -14,8 +14,7 @@
 // next login.
 //
 // Threads: used on the service's "login" thread only.
-#ifndef VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGIN_TURNS_H_
-#define VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGIN_TURNS_H_
+#pragma once
 
 #include <cstdint>
 #include <optional>
@@ -38,5 +37,3 @@ class LoginTurns {
   uint32_t current_ = 0;
   std::optional<uint32_t> open_of_;  // the login whose open is outstanding
 };
-
-#endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGIN_TURNS_H_

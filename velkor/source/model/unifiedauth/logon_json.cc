@@ -1,4 +1,4 @@
-#include "logon_json.h"
+#include "unifiedauth/logon_json.h"
 
 #include <initializer_list>
 #include <memory>

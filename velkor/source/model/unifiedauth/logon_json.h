@@ -1,7 +1,6 @@
 // The JSON texts that logon requests carry and that second-factor answers
 // return, and the string conversions the logon fields follow.
-#ifndef VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGON_JSON_H_
-#define VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGON_JSON_H_
+#pragma once
 
 #include <string>
 #include <string_view>
@@ -32,5 +31,3 @@ uauth::ModelSecurityProductParam ReadSecurityProduct(const std::string& json);
 uauth::ModelSecurityGenCodeParam ReadSecurityGenCode(const std::string& json);
 
 }  // namespace logon
-
-#endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGON_JSON_H_

@@ -1,8 +1,7 @@
 // Payloads of the four "LogonProxy" calls: the outer request and response forms
 // and the body records, field by field in wire order. The gateway packs the
 // responses and reads the requests with the same declarations.
-#ifndef VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGON_RECORDS_H_
-#define VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGON_RECORDS_H_
+#pragma once
 
 #include <cstdint>
 #include <map>
@@ -11,7 +10,7 @@
 #include <tuple>
 #include <utility>
 
-#include "codec/pack_record.h"
+#include "velkor/codec/pack_record.h"
 
 namespace logon {
 
@@ -208,5 +207,3 @@ inline std::string LoginTokenOf(const TokenMap& tokens) {
 }
 
 }  // namespace logon
-
-#endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_LOGON_RECORDS_H_

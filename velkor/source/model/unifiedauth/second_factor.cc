@@ -1,11 +1,11 @@
 // The second factor: asking for the account's methods, having a code sent, and
 // completing the login with the code or a certificate check.
-#include "auth_log.h"
 #include "base/strings.h"
 #include "base/thread_checks.h"
-#include "logon_json.h"
-#include "login_states.h"
-#include "unified_auth_service.h"
+#include "unifiedauth/auth_log.h"
+#include "unifiedauth/login_states.h"
+#include "unifiedauth/logon_json.h"
+#include "unifiedauth/unified_auth_service.h"
 
 using namespace uauth;
 

@@ -1,7 +1,6 @@
 // Hands one record to every subscriber of a list, on the thread that delivers
 // (the host's user-interface thread).
-#ifndef VELKOR_SOURCE_MODEL_UNIFIEDAUTH_SUBSCRIBER_DELIVERY_H_
-#define VELKOR_SOURCE_MODEL_UNIFIEDAUTH_SUBSCRIBER_DELIVERY_H_
+#pragma once
 
 #include "base/callback.h"
 #include "base/message_loop.h"
@@ -27,5 +26,3 @@ void DeliverToSubscribers(SubscriberList<P>& list, const P& record) {
 }
 
 }  // namespace uauth
-
-#endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_SUBSCRIBER_DELIVERY_H_

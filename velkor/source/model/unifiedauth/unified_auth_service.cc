@@ -1,6 +1,6 @@
 // The service object: its thread, the public operations, channel events, the
 // dispatch of answers and the closing of the virtual connection.
-#include "unified_auth_service.h"
+#include "unifiedauth/unified_auth_service.h"
 
 #include <chrono>
 #include <future>
@@ -8,15 +8,15 @@
 #include <system_error>
 #include <thread>
 
-#include "auth_dependencies.h"
-#include "auth_log.h"
 #include "base/location.h"
 #include "base/strings.h"
 #include "base/thread_checks.h"
-#include "login_states.h"
-#include "logon_json.h"
-#include "registry_instance.h"
+#include "service/registry_instance.h"
 #include "uauth/time_service.h"
+#include "unifiedauth/auth_dependencies.h"
+#include "unifiedauth/auth_log.h"
+#include "unifiedauth/login_states.h"
+#include "unifiedauth/logon_json.h"
 
 namespace {
 

@@ -12,28 +12,27 @@
 // transition table holds a counted reference. Once Initialize has filled the
 // table the service therefore lives until the process ends, which is what lets
 // the channel keep a plain pointer to it as listener.
-#ifndef VELKOR_SOURCE_MODEL_UNIFIEDAUTH_UNIFIED_AUTH_SERVICE_H_
-#define VELKOR_SOURCE_MODEL_UNIFIEDAUTH_UNIFIED_AUTH_SERVICE_H_
+#pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "base/callback.h"
 #include "base/ref_counted.h"
-#include "auth_dependencies.h"
 #include "base/thread.h"
-#include "login_turns.h"
-#include "logon_records.h"
 #include "nexa/state_machine.h"
 #include "nexalib/nexa_channel.h"
 #include "nexalib/nexa_listener.h"
 #include "nexalib/req_info.h"
-#include "rpc_names.h"
-#include "sdk_task_pool_group.h"
-#include "security_data.h"
-#include "subscriber_delivery.h"
+#include "service/rpc_names.h"
+#include "service/sdk_task_pool_group.h"
+#include "service/security_data.h"
 #include "uauth/unified_auth_service.h"
-#include "zeph_object.h"
+#include "unifiedauth/auth_dependencies.h"
+#include "unifiedauth/login_turns.h"
+#include "unifiedauth/logon_records.h"
+#include "unifiedauth/subscriber_delivery.h"
+#include "velkor/component/zeph_object.h"
 
 class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafeRefPolicy>,
                             public uauth::IUnifiedAuthService,
@@ -180,5 +179,3 @@ void CUnifiedAuthService::Notify(uauth::SubscriberList<P>& list, P record) {
         uauth::DeliverToSubscribers(*subscribers, record);
       }));
 }
-
-#endif  // VELKOR_SOURCE_MODEL_UNIFIEDAUTH_UNIFIED_AUTH_SERVICE_H_

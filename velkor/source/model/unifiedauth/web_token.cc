@@ -1,12 +1,12 @@
 // The web token exchange: a business token for the signing key and web-pass
 // suffix of signed sign-on URLs.
-#include "auth_log.h"
 #include "base/strings.h"
 #include "base/thread_checks.h"
-#include "logon_json.h"
-#include "registry_instance.h"
+#include "service/registry_instance.h"
 #include "uauth/sso_service.h"
-#include "unified_auth_service.h"
+#include "unifiedauth/auth_log.h"
+#include "unifiedauth/logon_json.h"
+#include "unifiedauth/unified_auth_service.h"
 
 using namespace uauth;
 

@@ -1,4 +1,4 @@
-#include "support/channel_harness.h"
+#include "velkor/tests/channel/support/channel_harness.h"
 
 #include <boost/asio.hpp>
 #include <fstream>

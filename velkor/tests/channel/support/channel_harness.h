@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "nexa/nexa_channel.h"
-#include "support/gateway_process.h"
-#include "support/recording_listener.h"
+#include "velkor/tests/channel/support/gateway_process.h"
+#include "velkor/tests/channel/support/recording_listener.h"
 
 namespace channel_test {
 

@@ -1,4 +1,4 @@
-#include "support/controlled_connection.h"
+#include "velkor/tests/channel/support/controlled_connection.h"
 
 namespace channel_test {
 

@@ -1,4 +1,4 @@
-#include "support/gateway_process.h"
+#include "velkor/tests/channel/support/gateway_process.h"
 
 #include <atomic>
 #include <chrono>

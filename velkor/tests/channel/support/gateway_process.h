@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/platform.h"
+#include "velkor/tests/channel/support/platform.h"
 
 namespace channel_test {
 

@@ -1,4 +1,4 @@
-#include "support/recording_listener.h"
+#include "velkor/tests/channel/support/recording_listener.h"
 
 #include <algorithm>
 #include <utility>

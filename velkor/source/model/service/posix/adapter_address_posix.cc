@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "adapter_address.h"
+#include "service/adapter_address.h"
 
 std::optional<AdapterAddress> ReadAdapterAddress() {
   ifaddrs* interfaces = nullptr;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "adapter_address.h"
+#include "service/adapter_address.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "support/platform.h"
+#include "velkor/tests/channel/support/platform.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "support/platform.h"
+#include "velkor/tests/channel/support/platform.h"
 
 namespace channel_test {
 namespace {
