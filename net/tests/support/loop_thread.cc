@@ -29,6 +29,7 @@ void CLoopThread::Join() {
 void CLoopThread::Resume() {
   Join();
   context_.restart();
+  // this: the destructor joins the thread.
   thread_ = std::thread([this] { context_.run(); });
 }
 
