@@ -43,6 +43,8 @@ class Thread::Loop : public MessageLoop {
     });
   }
 
+  boost::asio::io_context& Context() { return context_; }
+
   bool RunsTasksOnCurrentThread() const override {
     return std::this_thread::get_id() == thread_id_.load();
   }
@@ -106,6 +108,8 @@ void Thread::Stop() {
 }
 
 MessageLoop* Thread::message_loop() const { return loop_.get(); }
+
+boost::asio::io_context* Thread::io_context() const { return loop_ ? &loop_->Context() : nullptr; }
 
 bool Thread::IsRunning() const { return thread_.joinable(); }
 

@@ -20,16 +20,20 @@ class CCallbackGate {
 
   std::recursive_mutex& Lock() { return lock_; }
 
-  // Both with Lock() held.
+  // With Lock() held.
   void SetCurrent(const CTcpSession* session) { current_ = session; }
   bool IsCurrent(const CTcpSession* session) const { return current_ == session; }
+  // True while a callback runs (on the calling thread, since the lock is held).
+  bool InCall() const { return calls_ > 0; }
 
   // Runs `call(callback)` if `session` is still current; returns whether it ran.
   template <typename Call>
   bool Deliver(const CTcpSession* session, Call&& call) {
     std::lock_guard lock(lock_);
     if (current_ != session || callback_ == nullptr) return false;
+    ++calls_;
     call(*callback_);
+    --calls_;
     return true;
   }
 
@@ -37,6 +41,7 @@ class CCallbackGate {
   std::recursive_mutex lock_;
   INetConnectCallback* const callback_;
   const CTcpSession* current_ = nullptr;  // Guarded by lock_
+  int calls_ = 0;                         // Guarded by lock_
 };
 
 }  // namespace net::detail

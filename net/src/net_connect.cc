@@ -17,15 +17,18 @@ namespace {
 
 class CNetConnect final : public INetConnect {
  public:
-  CNetConnect(INetConnectCallback* callback, std::chrono::milliseconds connectLimit)
-      : gate_(std::make_shared<CCallbackGate>(callback)), connectLimit_(connectLimit) {}
+  CNetConnect(INetConnectCallback* callback, std::chrono::milliseconds connectLimit,
+              boost::asio::io_context& context)
+      : gate_(std::make_shared<CCallbackGate>(callback)),
+        connectLimit_(connectLimit),
+        context_(context) {}
   ~CNetConnect() override { Close(); }
   CNetConnect(const CNetConnect&) = delete;
   CNetConnect& operator=(const CNetConnect&) = delete;
 
   ResCode Connect(const char* host, int port) override {
     if (host == nullptr || *host == '\0' || port <= 0 || port > 65535) return RES_BAD_ARGUMENT;
-    auto session = std::make_shared<CTcpSession>(NetworkContext(), gate_, connectLimit_);
+    auto session = std::make_shared<CTcpSession>(context_, gate_, connectLimit_);
     {
       std::lock_guard lock(gate_->Lock());
       RetireSession();
@@ -44,7 +47,7 @@ class CNetConnect final : public INetConnect {
       if (!session_ || !session_->IsConnected()) return RES_NOT_CONNECTED;
       session = session_;
     }
-    // Posted without the lock: the post wakes the network thread, whose callbacks take it.
+    // Handed on without the lock: a post wakes the loop's thread, whose callbacks take it.
     // Bytes for a session retired meanwhile are dropped there, as if sent before the retiring.
     session->Send(std::string(data, static_cast<std::size_t>(length)));
     return 0;
@@ -71,24 +74,31 @@ class CNetConnect final : public INetConnect {
 
   std::shared_ptr<CCallbackGate> gate_;
   const std::chrono::milliseconds connectLimit_;
+  boost::asio::io_context& context_;      // runs every session of this connection
   std::shared_ptr<CTcpSession> session_;  // Guarded by gate_->Lock()
 };
 
 }  // namespace
 
 bool CreateNetConnect(INetConnect** out, INetConnectCallback* callback,
-                      std::chrono::milliseconds connectLimit) {
+                      std::chrono::milliseconds connectLimit, boost::asio::io_context& context) {
   if (out == nullptr) return false;
   *out = nullptr;
   if (callback == nullptr) return false;
-  *out = new CNetConnect(callback, connectLimit);
+  *out = new CNetConnect(callback, connectLimit, context);
   return true;
 }
 
 }  // namespace detail
 
 bool CreateNetConnect(INetConnect** out, INetConnectCallback* callback) {
-  return detail::CreateNetConnect(out, callback, detail::kConnectTimeLimit);
+  return detail::CreateNetConnect(out, callback, detail::kConnectTimeLimit,
+                                  detail::NetworkContext());
+}
+
+bool CreateNetConnect(INetConnect** out, INetConnectCallback* callback,
+                      boost::asio::io_context& loop) {
+  return detail::CreateNetConnect(out, callback, detail::kConnectTimeLimit, loop);
 }
 
 void WaitForNetworkThread(int limitMs) {

@@ -15,6 +15,14 @@ CTcpSession::CTcpSession(asio::io_context& context, std::shared_ptr<CCallbackGat
                          std::chrono::milliseconds connectLimit)
     : socket_(context), connectTimer_(context), gate_(std::move(gate)), connectLimit_(connectLimit) {}
 
+CTcpSession::~CTcpSession() {
+  if (phase_ == Phase::kDraining) EndDrain();
+}
+
+bool CTcpSession::OnLoopThread() const {
+  return loopThread_.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
 void CTcpSession::Start(std::string host, std::uint16_t port, ProxySettings proxy) {
   asio::post(socket_.get_executor(),
              [self = shared_from_this(), host = std::move(host), port, proxy = std::move(proxy)]() mutable {
@@ -23,13 +31,26 @@ void CTcpSession::Start(std::string host, std::uint16_t port, ProxySettings prox
 }
 
 void CTcpSession::Send(std::string data) {
+  if (OnLoopThread() && postedSends_.load(std::memory_order_acquire) == 0) {
+    Enqueue(std::move(data));
+    return;
+  }
+  postedSends_.fetch_add(1, std::memory_order_acq_rel);
   asio::post(socket_.get_executor(), [self = shared_from_this(), data = std::move(data)]() mutable {
+    self->postedSends_.fetch_sub(1, std::memory_order_acq_rel);
     self->Enqueue(std::move(data));
   });
 }
 
 void CTcpSession::Shutdown() {
   connected_.store(false, std::memory_order_release);
+  // On the loop's thread, outside a callback (whose caller still uses the session's
+  // buffers), the socket is let go now or its draining is under way and counted: what the
+  // loop runs later may be its last tasks.
+  if (OnLoopThread() && !gate_->InCall()) {
+    Drain();
+    return;
+  }
   asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Drain(); });
 }
 
@@ -50,6 +71,7 @@ void CTcpSession::Drain() {
 }
 
 void CTcpSession::Dial(std::string host, std::uint16_t port, const ProxySettings& proxy) {
+  loopThread_.store(std::this_thread::get_id(), std::memory_order_release);
   if (phase_ != Phase::kConnecting) return;  // shut down before the dial began
   connectTimer_.expires_after(connectLimit_);
   connectTimer_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {

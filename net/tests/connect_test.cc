@@ -14,6 +14,7 @@
 #include "net/resolve.h"
 #include "net/src/network_thread.h"
 #include "net/src/resolve_within.h"
+#include "net/tests/support/loop_thread.h"
 #include "net/tests/support/loopback.h"
 #include "net/tests/support/network_thread_drain.h"
 #include "net/tests/support/platform_quirks.h"
@@ -25,27 +26,43 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::CLoopbackListener;
+using testing::CLoopThread;
 using testing::CRecordingCallback;
 using testing::CTestConnection;
 using testing::Event;
 
-class Connection : public ::testing::Test {
+// Where a connection runs: on the library's network thread, or on the loop of a thread
+// that owns it.
+enum class Runner { kNetworkThread, kOwnLoop };
+
+// Connects `connection` to the listener and returns the server side.
+boost::asio::ip::tcp::socket ConnectTo(CLoopbackListener& listener, CTestConnection& connection) {
+  EXPECT_EQ(connection->Connect("127.0.0.1", listener.Port()), RES_PENDING);
+  auto server = listener.Accept();
+  EXPECT_TRUE(connection.Callback().WaitForEvent(Event::kConnect));
+  EXPECT_EQ(connection.Callback().CodeOf(Event::kConnect), RES_OK);
+  return server;
+}
+
+class Connection : public ::testing::TestWithParam<Runner> {
  protected:
-  // Connects to the listener and returns the server side.
-  boost::asio::ip::tcp::socket ConnectToListener() {
-    EXPECT_EQ(connection_->Connect("127.0.0.1", listener_.Port()), RES_PENDING);
-    auto server = listener_.Accept();
-    EXPECT_TRUE(callback_.WaitForEvent(Event::kConnect));
-    EXPECT_EQ(callback_.CodeOf(Event::kConnect), RES_OK);
-    return server;
-  }
+  boost::asio::ip::tcp::socket ConnectToListener() { return ConnectTo(listener_, connection_); }
 
   CLoopbackListener listener_;
-  CTestConnection connection_;
+  CLoopThread loop_;
+  CTestConnection connection_{detail::kConnectTimeLimit, GetParam() == Runner::kOwnLoop
+                                                             ? loop_.Context()
+                                                             : detail::NetworkContext()};
   CRecordingCallback& callback_ = connection_.Callback();
 };
 
-TEST_F(Connection, SendsManyFramesInOrderAndReceives) {
+INSTANTIATE_TEST_SUITE_P(Runners, Connection,
+                         ::testing::Values(Runner::kNetworkThread, Runner::kOwnLoop),
+                         [](const ::testing::TestParamInfo<Runner>& info) {
+                           return info.param == Runner::kOwnLoop ? "OwnLoop" : "NetworkThread";
+                         });
+
+TEST_P(Connection, SendsManyFramesInOrderAndReceives) {
   auto server = ConnectToListener();
   EXPECT_TRUE(connection_->IsConnected());
 
@@ -64,7 +81,7 @@ TEST_F(Connection, SendsManyFramesInOrderAndReceives) {
   EXPECT_EQ(callback_.Received(), reply);
 }
 
-TEST_F(Connection, OffersUntakenBytesAgainFirst) {
+TEST_P(Connection, OffersUntakenBytesAgainFirst) {
   callback_.SetTakeLimit(3);
   auto server = ConnectToListener();
   testing::WriteAll(server, "abcdefgh");
@@ -77,7 +94,7 @@ TEST_F(Connection, OffersUntakenBytesAgainFirst) {
   EXPECT_EQ(callback_.Received(), "abcdefghijk");
 }
 
-TEST_F(Connection, ReportsAnOrderlyPeerClose) {
+TEST_P(Connection, ReportsAnOrderlyPeerClose) {
   auto server = ConnectToListener();
   testing::WriteAll(server, "last words");
   server.shutdown(boost::asio::socket_base::shutdown_send);
@@ -87,7 +104,7 @@ TEST_F(Connection, ReportsAnOrderlyPeerClose) {
   EXPECT_EQ(connection_->Send("x", 1), RES_NOT_CONNECTED);
 }
 
-TEST_F(Connection, ReportsAResetAsError) {
+TEST_P(Connection, ReportsAResetAsError) {
   auto server = ConnectToListener();
   testing::ResetConnection(server);
   if (testing::ResetMayArriveAsOrderlyClose()) {
@@ -99,12 +116,12 @@ TEST_F(Connection, ReportsAResetAsError) {
   EXPECT_FALSE(connection_->IsConnected());
 }
 
-TEST_F(Connection, ReportsARefusedPort) {
+TEST_P(Connection, ReportsARefusedPort) {
   EXPECT_EQ(connection_.ConnectAndWait("127.0.0.1", testing::UnusedPort()), RES_REFUSED);
   EXPECT_FALSE(connection_->IsConnected());
 }
 
-TEST_F(Connection, RejectsBadArgumentsAndEarlySends) {
+TEST_P(Connection, RejectsBadArgumentsAndEarlySends) {
   EXPECT_EQ(connection_->Connect(nullptr, 80), RES_BAD_ARGUMENT);
   EXPECT_EQ(connection_->Connect("", 80), RES_BAD_ARGUMENT);
   EXPECT_EQ(connection_->Connect("127.0.0.1", 0), RES_BAD_ARGUMENT);
@@ -120,7 +137,7 @@ TEST_F(Connection, RejectsBadArgumentsAndEarlySends) {
   EXPECT_FALSE(CreateNetConnect(nullptr, &callback_));
 }
 
-TEST_F(Connection, ConnectsAgainAfterClose) {
+TEST_P(Connection, ConnectsAgainAfterClose) {
   auto first = ConnectToListener();
   connection_->Close();
   connection_->Close();
@@ -137,13 +154,90 @@ TEST_F(Connection, ConnectsAgainAfterClose) {
 
 // A close right after a send (the stop of a virtual connection, then the channel's Stop)
 // still delivers the send: more than the socket buffers hold is in flight at the close.
-TEST_F(Connection, CloseWritesWhatWasSentBeforeIt) {
+TEST_P(Connection, CloseWritesWhatWasSentBeforeIt) {
   auto server = ConnectToListener();
   const std::string payload = std::string(16 * 1024 * 1024, 'x') + "END";
   ASSERT_EQ(connection_->Send(payload.data(), static_cast<int>(payload.size())), 0);
   connection_->Close();
   EXPECT_EQ(testing::ReadUntil(server, "END"), payload);
   EXPECT_EQ(testing::ReadExactly(server, 1), "") << "closed once written";
+}
+
+// A connection run by the loop of the thread that owns it, as the channel runs its own.
+class ConnectionOnItsLoop : public ::testing::Test {
+ protected:
+  CLoopbackListener listener_;
+  std::unique_ptr<CLoopThread> loop_ = std::make_unique<CLoopThread>();
+  CTestConnection connection_{detail::kConnectTimeLimit, loop_->Context()};
+  boost::asio::ip::tcp::socket server_ = ConnectTo(listener_, connection_);
+
+  // Sends `payload` and closes, in the loop's last task; returns once the loop stopped.
+  void CloseAsTheLastTask(const std::string& payload) {
+    loop_->RunOn([&] {
+      ASSERT_EQ(connection_->Send(payload.data(), static_cast<int>(payload.size())), 0);
+      connection_->Close();
+      loop_->StopAfterCurrentTask();
+    });
+    loop_->Join();
+  }
+};
+
+// Reads `size` bytes on a helper thread. Nothing when they did not come within `limit`;
+// the peer's socket is then shut down, which ends the read.
+std::optional<std::string> ReadWithin(boost::asio::ip::tcp::socket& socket, std::size_t size,
+                                      std::chrono::milliseconds limit = 10s) {
+  auto read = std::async(std::launch::async, [&] { return testing::ReadExactly(socket, size); });
+  if (read.wait_for(limit) == std::future_status::ready) return read.get();
+  boost::system::error_code ignored;
+  socket.shutdown(boost::asio::socket_base::shutdown_both, ignored);
+  read.wait();
+  return std::nullopt;
+}
+
+// Reads through `terminator`, then what follows until the stream ends.
+std::string ReadToTheEnd(boost::asio::ip::tcp::socket& socket, const std::string& terminator) {
+  std::string read = testing::ReadUntil(socket, terminator);
+  return read + testing::ReadExactly(socket, 1);
+}
+
+TEST_F(ConnectionOnItsLoop, ASendThereGoesOutAtOnceButBehindSendsStillOnTheirWay) {
+  loop_->RunOn([&] {
+    // The loop is busy with this task, so only a write made by Send itself can arrive.
+    ASSERT_EQ(connection_->Send("now", 3), 0);
+    EXPECT_EQ(ReadWithin(server_, 3), "now");
+    // Sends from another thread wait for the loop, and one made here comes after them.
+    std::thread other([&] {
+      EXPECT_EQ(connection_->Send("1", 1), 0);
+      EXPECT_EQ(connection_->Send("2", 1), 0);
+    });
+    other.join();
+    EXPECT_EQ(connection_->Send("3", 1), 0);
+  });
+  EXPECT_EQ(ReadWithin(server_, 3), "123");
+}
+
+// A close on the loop while more is being written than the socket buffers hold, made by
+// the loop's last task before it stops: the draining has begun and counts by the time the
+// task returns, so that the end of the process waits for it.
+TEST_F(ConnectionOnItsLoop, ACloseThereDrainsOnceTheLoopRunsAgain) {
+  const std::string payload = std::string(16 * 1024 * 1024, 'x') + "END";
+  auto received = std::async(std::launch::async, [&] { return ReadToTheEnd(server_, "END"); });
+  CloseAsTheLastTask(payload);
+  EXPECT_FALSE(detail::WaitForDrains(0ms)) << "draining while the loop is stopped";
+  loop_->Resume();
+  const std::string got = received.get();
+  EXPECT_EQ(got.size(), payload.size()) << "everything, then the end of the stream";
+  EXPECT_TRUE(got == payload);
+  EXPECT_TRUE(detail::WaitForDrains(10s));
+}
+
+TEST_F(ConnectionOnItsLoop, ALoopThatGoesAwayTakesADrainingSessionWithIt) {
+  const std::string payload = std::string(16 * 1024 * 1024, 'x') + "END";
+  auto received = std::async(std::launch::async, [&] { return ReadToTheEnd(server_, "END"); });
+  CloseAsTheLastTask(payload);
+  loop_.reset();
+  EXPECT_LT(received.get().size(), payload.size()) << "the stream ended";
+  EXPECT_TRUE(detail::WaitForDrains(10s)) << "nothing is left counting as draining";
 }
 
 // The channel destroys its callback right after Close(): nothing may reach it afterwards,

@@ -11,6 +11,10 @@
 
 #include "base/message_loop.h"
 
+namespace boost::asio {
+class io_context;
+}  // namespace boost::asio
+
 namespace base {
 
 class Thread {
@@ -34,6 +38,11 @@ class Thread {
 
   // Null before Start. Stays valid (posting is then a no-op) after Stop.
   MessageLoop* message_loop() const;
+  // The I/O loop that runs this thread's tasks, for sockets and timers that belong to the
+  // thread: their completions run here between its tasks, without waking another thread.
+  // Null before Start. An I/O object made on it must not outlive the Thread, unless only
+  // its pending completions hold it: those go with the loop.
+  boost::asio::io_context* io_context() const;
   const std::string& thread_name() const { return name_; }
   bool IsRunning() const;
 

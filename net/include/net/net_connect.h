@@ -1,8 +1,11 @@
 #pragma once
 
-// One TCP connection driven by the library's network thread.
+// One TCP connection, driven by the library's network thread or by the I/O loop of the
+// thread that owns it.
 //
-// All connections share one network thread; every callback runs on it. Close() may be
+// Connections made without a loop share one network thread; every callback runs on it.
+// A connection made on a loop runs its socket and its callbacks there, so a caller on that
+// thread neither wakes nor waits for another thread. Close() may be
 // called from any thread, also twice and from inside a callback; once it has returned no
 // callback of the closed connection runs any more, so the callback object may be destroyed
 // right after Close(). A connection can be connected again after Close(). Because Close()
@@ -10,6 +13,10 @@
 // closing its connection (posting work elsewhere, as the channel does, is fine).
 
 #include <cstdint>
+
+namespace boost::asio {
+class io_context;
+}  // namespace boost::asio
 
 namespace net {
 
@@ -52,7 +59,8 @@ class INetConnect {
   // still open is closed first.
   virtual ResCode Connect(const char* host, int port) = 0;
   // Queues `length` bytes; queued data is written in order. Returns 0 when accepted,
-  // RES_NOT_CONNECTED or RES_BAD_ARGUMENT otherwise.
+  // RES_NOT_CONNECTED or RES_BAD_ARGUMENT otherwise. Called on the thread that runs the
+  // connection with nothing waiting before them, the bytes go to the socket at once.
   virtual int Send(const char* data, int length) = 0;
   // Closes the connection without further callbacks. Safe from any thread and repeatable.
   virtual void Close() = 0;
@@ -66,10 +74,16 @@ class INetConnect {
 // Creates a connection reporting to `callback`, which must outlive it (or its Close()).
 // `*out` receives the connection, or null on failure (false).
 bool CreateNetConnect(INetConnect** out, INetConnectCallback* callback);
+// The same, run on `loop`, which one thread runs and which must keep running while the
+// connection is open; callbacks then run on that thread. A Close() made there ends the
+// socket at once when nothing is left to write. The connection must not outlive `loop`.
+bool CreateNetConnect(INetConnect** out, INetConnectCallback* callback,
+                      boost::asio::io_context& loop);
 
 // Waits until every connection closed before this call has written what was sent on it
-// before its Close(), or until `limitMs` has passed. For the end of the process, so that
-// the last frames leave; never call it from a connection's callback.
+// before its Close(), or until `limitMs` has passed (for a connection on a loop, a Close()
+// made on another thread counts once that loop has taken it up). For the end of the process, so
+// that the last frames leave; never call it from a connection's callback.
 void WaitForNetworkThread(int limitMs);
 
 }  // namespace net

@@ -2,9 +2,10 @@
 
 namespace net::testing {
 
-CTestConnection::CTestConnection(std::chrono::milliseconds connectLimit) {
+CTestConnection::CTestConnection(std::chrono::milliseconds connectLimit,
+                                 boost::asio::io_context& context) {
   INetConnect* raw = nullptr;
-  detail::CreateNetConnect(&raw, &callback_, connectLimit);
+  detail::CreateNetConnect(&raw, &callback_, connectLimit, context);
   connection_.reset(raw);
 }
 

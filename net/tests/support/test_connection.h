@@ -2,18 +2,22 @@
 
 // A connection together with the callback it reports to, torn down in the right order.
 
+#include <boost/asio/io_context.hpp>
 #include <chrono>
 #include <memory>
 
 #include "net/net_connect.h"
 #include "net/src/connect_options.h"
+#include "net/src/network_thread.h"
 #include "net/tests/support/recording_callback.h"
 
 namespace net::testing {
 
 class CTestConnection {
  public:
-  explicit CTestConnection(std::chrono::milliseconds connectLimit = detail::kConnectTimeLimit);
+  // Run on `context`, the network thread's unless given.
+  explicit CTestConnection(std::chrono::milliseconds connectLimit = detail::kConnectTimeLimit,
+                           boost::asio::io_context& context = detail::NetworkContext());
 
   INetConnect* operator->() const { return connection_.get(); }
   CRecordingCallback& Callback() { return callback_; }

@@ -7,8 +7,9 @@ namespace nexalib {
 ChannelSettings DefaultChannelSettings() {
   ChannelSettings settings;
   settings.publicKeyBase64 = kGatewayPublicKeyBase64;
-  settings.createConnection = [](net::INetConnect** out, net::INetConnectCallback* callback) {
-    return net::CreateNetConnect(out, callback);
+  settings.createConnection = [](net::INetConnect** out, net::INetConnectCallback* callback,
+                                 boost::asio::io_context& loop) {
+    return net::CreateNetConnect(out, callback, loop);
   };
   return settings;
 }

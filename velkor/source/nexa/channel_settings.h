@@ -11,8 +11,10 @@
 
 namespace nexalib {
 
-using ConnectionFactory =
-    std::function<bool(net::INetConnect** out, net::INetConnectCallback* callback)>;
+// Makes the channel's connection; `loop` is the channel thread's I/O loop, on which the
+// connection may run so that its callbacks need not wake that thread.
+using ConnectionFactory = std::function<bool(
+    net::INetConnect** out, net::INetConnectCallback* callback, boost::asio::io_context& loop)>;
 
 struct ChannelSettings {
   // A keepalive goes out when nothing was sent for this long while connected.

@@ -2,6 +2,7 @@
 
 #include "net/compress.h"
 #include "net/crypto.h"
+#include "nexa/deflate_estimate.h"
 #include "nexa/frame_header.h"
 #include "velkor/codec/pack_stream.h"
 
@@ -25,7 +26,9 @@ std::string BuildFrame(int32_t sessionId, const std::string& plain, bool encrypt
   header.sessionId = sessionId;
 
   std::string compressed;
-  if (plain.size() > kCompressAbove) compressed = CompressedPayload(plain);
+  if (plain.size() > kCompressAbove && DeflateMayShrink(plain)) {
+    compressed = CompressedPayload(plain);
+  }
   if (!compressed.empty()) header.flags |= kFrameCompressed;
   const std::string& unencrypted = compressed.empty() ? plain : compressed;
   header.sum16 = Sum16(unencrypted);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Outgoing frames: compression above 128 bytes, byte sum, optional AES, header.
+// Outgoing frames: compression above 128 bytes where it can pay, byte sum, optional AES,
+// header.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,9 @@ inline constexpr size_t kCompressAbove = 128;
 
 // The frame carrying `plain` (packed envelope and body) on `sessionId`. A plain longer
 // than kCompressAbove is compressed, as the varint of its length followed by the
-// compressed bytes, even when that is not shorter; a failed compression sends it as it
-// is. With `encrypt` the payload is AES-encrypted with `sessionKey`.
+// compressed bytes, unless its byte counts show that deflate cannot shorten it (see
+// DeflateMayShrink); it then goes as it is, as after a failed compression, which every
+// reader takes. With `encrypt` the payload is AES-encrypted with `sessionKey`.
 // Empty when the encryption fails (no usable session key): nothing must be sent then.
 [[nodiscard]] std::string BuildFrame(int32_t sessionId, const std::string& plain, bool encrypt,
                                      const std::string& sessionKey);

@@ -17,7 +17,7 @@ constexpr auto kDrainLimit = std::chrono::seconds(2);
 
 // Runs in the host's at-exit processing. The channel lives on, but what the host's last
 // calls posted (the stop of a virtual connection, the channel's Stop) runs on the channel
-// thread and leaves the network thread before the process ends and takes both threads.
+// thread and leaves its socket before the process ends and takes the threads.
 void DrainAtExit(void* channel) {
   auto reached = std::make_shared<std::promise<void>>();
   std::future<void> done = reached->get_future();

@@ -34,7 +34,8 @@ CNexaChannelImpl::CNexaChannelImpl(ChannelSettings settings)
   SetEncryption(false);
   worker_.StartWithOptions(base::Thread::Options());
   net::INetConnect* connection = nullptr;
-  if (settings_.createConnection && settings_.createConnection(&connection, this)) {
+  if (settings_.createConnection &&
+      settings_.createConnection(&connection, this, *worker_.io_context())) {
     connection_.reset(connection);
   }
   // this: the destructor stops worker_ first, and a stopped loop runs no more tasks.
@@ -43,10 +44,15 @@ CNexaChannelImpl::CNexaChannelImpl(ChannelSettings settings)
 }
 
 CNexaChannelImpl::~CNexaChannelImpl() {
+  // The connection's socket lives on the channel thread's loop, so it is closed there
+  // before the loop ends, as the last task that Stop runs.
+  // this: Stop below waits for this task.
+  message_loop()->PostTask(FROM_HERE, [this] {
+    if (connection_) connection_->Close();
+  });
   worker_.Stop();
   // Posting to the stopped loop is a no-op, so a lookup that completes meanwhile is harmless.
   lookup_.reset();
-  if (connection_) connection_->Close();
 }
 
 void CNexaChannelImpl::AddListener(INexaListener* listener, int sessionId) {
@@ -447,7 +453,7 @@ void CNexaChannelImpl::OnLinkFailure() {
 template <typename Task>
 void CNexaChannelImpl::PostForAttempt(Task task) {
   const uint64_t attempt = connect_attempt_.load();
-  // this: the destructor closes connection_, which ends its callbacks, after stopping
+  // this: the destructor closes connection_, which ends its callbacks, in the last task of
   // worker_, whose stopped loop drops what is posted later.
   message_loop()->PostTask(FROM_HERE, [this, attempt, task = std::move(task)]() mutable {
     if (attempt == connect_attempt_.load()) task();

@@ -6,7 +6,8 @@
 // requests and notifications of the virtual connections and dispatches what arrives.
 //
 // Everything but the listener calls runs on the channel thread "nexa"; the facade posts
-// there. The network library's callbacks arrive on its own thread and are reposted.
+// there. The connection runs on that thread's loop: its callbacks arrive there between
+// tasks and are reposted, and a frame sent there goes to the socket at once.
 
 #include <atomic>
 #include <cstdint>
@@ -100,7 +101,8 @@ class CNexaChannelImpl : public net::INetConnectCallback, public StateMachine {
   void DestroyVConn(int sessionId);
 
  private:
-  // net::INetConnectCallback, on the network thread: each reposts to the channel thread.
+  // net::INetConnectCallback, on the connection's loop (the channel thread's, or another
+  // thread's when a test hands out a connection of its own): each reposts to the channel thread.
   void OnConnect(net::ResCode result) override;
   int OnRecv(const char* data, int length) override;
   void OnError(net::ResCode result) override;
@@ -204,7 +206,7 @@ class CNexaChannelImpl : public net::INetConnectCallback, public StateMachine {
   std::unique_ptr<net::PendingOperation> lookup_;
   uint64_t lookup_id_ = 0;
   FrameReader reader_;
-  // Counts Connect calls; written on the channel thread, read by the network thread.
+  // Counts Connect calls; written on the channel thread, read where callbacks arrive.
   std::atomic<uint64_t> connect_attempt_{0};
   std::atomic<int32_t> published_state_{CH_IDLE};
   base::Thread worker_;

@@ -383,7 +383,8 @@ TEST_F(LifecycleTest, ACorruptFrameIsDroppedAndTheLinkStays) {
 
 TEST_F(LifecycleTest, WithoutAConnectionObjectEveryAddressFailsAtOnce) {
   nexalib::ChannelSettings settings = TestSettings();
-  settings.createConnection = [](net::INetConnect** out, net::INetConnectCallback*) {
+  settings.createConnection = [](net::INetConnect** out, net::INetConnectCallback*,
+                                 boost::asio::io_context&) {
     *out = nullptr;
     return false;
   };

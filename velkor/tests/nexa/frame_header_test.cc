@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "net/compress.h"
 #include "nexa/frame_builder.h"
 #include "velkor/tests/codec/hex.h"
 
@@ -101,6 +103,50 @@ TEST(FrameBuilder, OffersOnlyPayloadsAbove128BytesToCompression) {
   EXPECT_LT(compressed.payload.size(), 40u);
   EXPECT_EQ(compressed.header.sum16, Sum16(compressed.payload));
   EXPECT_EQ(compressed.header.sessionId, 1);
+}
+
+// `size` bytes drawn from the first `alphabet` byte values.
+std::string RandomBytes(size_t size, int alphabet) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> pick(0, alphabet - 1);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(pick(random));
+  return bytes;
+}
+
+// Payloads that deflate cannot shorten go as they are, saving its cost; every other one
+// is compressed and comes out shorter.
+TEST(FrameBuilder, SendsAsTheyAreOnlyPayloadsThatDeflateCannotShorten) {
+  std::string text;
+  while (text.size() < 600) text += "user=alice@example.com;device=desktop-7;lang=en-GB;";
+  std::string hexToken;
+  for (char c : RandomBytes(400, 16)) hexToken += "0123456789abcdef"[static_cast<int>(c)];
+  const struct {
+    const char* name;
+    std::string plain;
+    bool compressed;
+  } cases[] = {
+      {"random bytes, just above the limit", RandomBytes(129, 256), false},
+      {"random bytes, 256", RandomBytes(256, 256), false},
+      {"random bytes, 64 KiB", RandomBytes(64 * 1024, 256), false},
+      {"one byte value", std::string(129, 'a'), true},
+      {"record text", text, true},
+      {"hex token", hexToken, true},
+      {"random bytes over half the values", RandomBytes(2048, 128), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParsedFrame frame = Parse(BuildFrame(2, c.plain, false, ""));
+    EXPECT_EQ(frame.header.flags, c.compressed ? kFrameCompressed : 0);
+    if (c.compressed) {
+      EXPECT_LT(frame.payload.size(), c.plain.size());
+    } else {
+      EXPECT_EQ(frame.payload, c.plain);
+      std::string deflated;
+      ASSERT_TRUE(net::Compress(c.plain, deflated));
+      EXPECT_GE(deflated.size(), c.plain.size()) << "deflate would not have shortened it";
+    }
+  }
 }
 
 TEST(FrameBuilder, EncryptsOrFailsWithoutUsableKey) {

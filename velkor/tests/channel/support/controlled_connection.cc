@@ -42,10 +42,10 @@ class ControlledConnection final : public net::INetConnect {
 };
 
 nexalib::ConnectionFactory ConnectionControls::Factory() {
-  return [controls = shared_from_this()](net::INetConnect** out,
-                                         net::INetConnectCallback* callback) {
+  return [controls = shared_from_this()](net::INetConnect** out, net::INetConnectCallback* callback,
+                                         boost::asio::io_context& loop) {
     net::INetConnect* inner = nullptr;
-    if (!net::CreateNetConnect(&inner, callback)) return false;
+    if (!net::CreateNetConnect(&inner, callback, loop)) return false;
     auto connection =
         std::make_unique<ControlledConnection>(std::unique_ptr<net::INetConnect>(inner), controls);
     std::lock_guard lock(controls->mutex_);

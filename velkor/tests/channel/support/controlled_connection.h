@@ -1,7 +1,7 @@
 #pragma once
 
 // A real connection that a test can take hold of: connects held back, keepalives that fail
-// to send, a close or an error reported as the network thread would, and a record of what
+// to send, a close or an error reported as the connection's loop would, and a record of what
 // was sent in which channel state.
 //
 //   auto controls = std::make_shared<ConnectionControls>();
@@ -41,7 +41,7 @@ class ConnectionControls : public std::enable_shared_from_this<ConnectionControl
   // Starts the connects held back so far.
   void ReleaseConnects();
   int HeldConnects() const;
-  // As the network thread would report them.
+  // As the connection's loop would report them.
   void ReportClose();
   void ReportError(net::ResCode result);
   std::vector<SentBytes> Sent() const;
