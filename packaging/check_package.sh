@@ -51,7 +51,7 @@ for binary in "$root"/bin/*.dll "$root"/bin/*.exe; do
   # Export names: the rows after "[Ordinal/Name Pointer] Table" look like "[   0] Name".
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^\s*\[\s*[0-9]*\] //p' <<<"$dump" \
     | LC_ALL=C sort >"$scratch/$file.exports"
-  grep -i 'ForTesting' "$scratch/$file.exports" && fail "$file exports a test seam"
+  grep -iE 'ForTesting|TestClock' "$scratch/$file.exports" && fail "$file exports a test seam"
 done
 
 [[ "$("$objdump" -h "$root/bin/uninstall.exe")" == *" .rsrc "* ]] || fail "uninstall.exe has no resources"

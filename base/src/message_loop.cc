@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "base/src/loop_registry.h"
+
 namespace base {
 namespace {
 
@@ -36,11 +38,19 @@ void MessageLoop::Unregister() {
 }
 
 bool EventPostTask(int target, const Closure& task) {
+  return internal::WithLoop(target, [&task](MessageLoop& loop) { loop.PostTask(FROM_HERE, task); });
+}
+
+namespace internal {
+
+bool WithLoop(int target, const std::function<void(MessageLoop&)>& visit) {
   std::lock_guard<std::mutex> guard(RegistryLock());
   auto it = Registry().find(target);
   if (it == Registry().end()) return false;
-  it->second->PostTask(FROM_HERE, task);
+  visit(*it->second);
   return true;
 }
+
+}  // namespace internal
 
 }  // namespace base

@@ -7,6 +7,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <mutex>
 
+#include "base/src/delayed_task_hook.h"
 #include "base/src/loop_thread_names.h"
 #include "base/src/thread_name.h"
 
@@ -28,7 +29,7 @@ class Thread::Loop : public MessageLoop {
 
   void PostDelayedTask(const tracked_objects::Location&, const Closure& task,
                        TimeDelta delay) override {
-    if (task.is_null()) return;
+    if (task.is_null() || internal::DivertDelayedTask(id(), task, delay)) return;
     // The deadline counts from now; the timer itself is made on the loop's thread
     // because a timer object is not safe to share between threads.
     auto deadline = std::chrono::steady_clock::now() + delay.ToChrono();

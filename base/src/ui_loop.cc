@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/src/delayed_task_hook.h"
 #include "base/src/loop_thread_names.h"
 #include "base/thread_checks.h"
 #include "base/ui_message_loop.h"
@@ -15,7 +16,7 @@ void UILoop::PostTask(const tracked_objects::Location& from_here, const Closure&
 
 void UILoop::PostDelayedTask(const tracked_objects::Location&, const Closure& task,
                              TimeDelta delay) {
-  if (task.is_null()) return;
+  if (task.is_null() || DivertDelayedTask(id(), task, delay)) return;
   ScheduleWork(queue_.Push(task, delay));
 }
 

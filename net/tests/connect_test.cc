@@ -305,12 +305,13 @@ TEST(ConnectionTimeLimit, ReportsATimeOutWhenTheConnectHangs) {
   boost::asio::io_context context;
   std::vector<boost::asio::ip::tcp::socket> fillers;
   for (int i = 0; i < 4; ++i) {
-    // Started at once without blocking; the context never runs their handlers.
+    // Started at once without blocking.
     fillers.emplace_back(context);
     fillers.back().async_connect({boost::asio::ip::address_v4::loopback(), listener.Port()},
                                  [](const boost::system::error_code&) {});
   }
-  std::this_thread::sleep_for(50ms);
+  // The queue has taken what it takes once a filler's connect has ended.
+  ASSERT_EQ(context.run_one_for(10s), 1u);
 
   CTestConnection connection(200ms);
   auto started = std::chrono::steady_clock::now();

@@ -1,5 +1,5 @@
 // Monotonic time. Code that measures elapsed time reads Time::TickCount() so
-// that tests can replace the clock (base/tick_source_for_testing.h).
+// that tests can replace the clock (base/test_clock.h).
 #pragma once
 
 #include <chrono>
@@ -32,6 +32,16 @@ class Time {
  public:
   // Milliseconds of a monotonic clock, 64 bits wide so that it never wraps.
   static int64_t TickCount();
+};
+
+// Time::TickCount as a std::chrono clock, for code that keeps time points.
+struct TickClock {
+  using duration = std::chrono::milliseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<TickClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() { return time_point(duration(Time::TickCount())); }
 };
 
 }  // namespace base

@@ -12,11 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/time.h"
+
 namespace nexalib {
 
 class RequestDeadlines {
  public:
-  using Clock = std::chrono::steady_clock;
+  // The clock that tests may move (base/test_clock.h).
+  using Clock = base::TickClock;
 
   void Add(int64_t seqId, Clock::time_point due);
   // The request was answered: its limit no longer matters.

@@ -1,15 +1,12 @@
 // The keepalive goes out only when the link was idle for the heartbeat interval. The
-// clock behind the idle time is the test's, so "idle" is decided by the test, while the
-// heartbeat itself runs every few real milliseconds.
+// channel's clock is the test's: heartbeats run when the test moves it, and only then.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
-#include <chrono>
-#include <thread>
 
-#include "base/tick_source_for_testing.h"
+#include "base/test_clock.h"
 #include "velkor/seams_for_testing.h"
 #include "velkor/tests/channel/support/channel_harness.h"
 #include "velkor/tests/channel/support/controlled_connection.h"
@@ -17,16 +14,13 @@
 namespace channel_test {
 namespace {
 
-std::atomic<int64_t> g_now{1'000'000};
-int64_t FakeNow() { return g_now.load(); }
-
 class HeartbeatTest : public ChannelTest {
  protected:
   static constexpr int64_t kIntervalMs = 60;
 
   void SetUp() override {
     ChannelTest::SetUp();
-    base::SetTickSourceForTesting(&FakeNow);
+    clock_.emplace();  // before the channel arms its first heartbeat
     nexalib::ChannelSettings settings = TestSettings();
     settings.heartbeatIntervalMs = kIntervalMs;
     settings.heartbeatSlackMs = 5;
@@ -38,9 +32,11 @@ class HeartbeatTest : public ChannelTest {
   }
   void TearDown() override {
     ChannelTest::TearDown();
-    base::SetTickSourceForTesting(nullptr);
+    clock_.reset();
   }
 
+  // Moves the channel's clock on; the heartbeats due meanwhile have run on return.
+  void Advance(int64_t ms) { clock_->Advance(base::TimeDelta::FromMilliseconds(ms)); }
   int Keepalives() const { return gateway_->Stats()["keepalives"].get<int>(); }
   std::vector<SentBytes> SentKeepalives() const {
     std::vector<SentBytes> keepalives;
@@ -50,33 +46,37 @@ class HeartbeatTest : public ChannelTest {
     return keepalives;
   }
 
+  std::optional<base::TestClock> clock_;
   const std::shared_ptr<ConnectionControls> controls_ = std::make_shared<ConnectionControls>();
-  // Several heartbeats' worth of real time.
-  static void LetHeartbeatsRun() { std::this_thread::sleep_for(std::chrono::milliseconds(4 * kIntervalMs)); }
 };
 
 TEST_F(HeartbeatTest, AKeepaliveGoesOutOnlyAfterAnIdleInterval) {
   Connect();  // the key exchange counts as sending
-  LetHeartbeatsRun();
-  EXPECT_EQ(Keepalives(), 0) << "no time has passed on the channel's clock";
+  Advance(kIntervalMs - 1);
+  EXPECT_TRUE(SentKeepalives().empty()) << "the link was idle for less than the interval";
+  EXPECT_EQ(Keepalives(), 0);
 
-  g_now += kIntervalMs;
+  Advance(1);
+  EXPECT_EQ(SentKeepalives().size(), 1u);
   ASSERT_TRUE(Eventually([&] { return Keepalives() == 1; }));
 
   // Requests more often than the interval keep the link busy: no keepalive.
   for (int i = 0; i < 6; ++i) {
-    g_now += kIntervalMs / 2;
+    Advance(kIntervalMs / 2);
     ASSERT_EQ(Echo("busy").state, nexalib::SEND_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kIntervalMs / 2));
   }
+  Advance(kIntervalMs - 1);
+  EXPECT_EQ(SentKeepalives().size(), 1u);
   EXPECT_EQ(Keepalives(), 1);
 }
 
 TEST_F(HeartbeatTest, NotificationsDoNotPostponeTheKeepalive) {
   Connect();
-  g_now += kIntervalMs / 2;
+  Advance(kIntervalMs / 2);
   Channel().NotifySend(kSession, "Probe", "n", "");
-  g_now += kIntervalMs / 2;
+  ASSERT_TRUE(Eventually([&] { return gateway_->CallCount("Probe/n") == 1; }));
+  Advance(kIntervalMs / 2);
+  EXPECT_EQ(SentKeepalives().size(), 1u);
   ASSERT_TRUE(Eventually([&] { return Keepalives() == 1; }));
 }
 
@@ -86,10 +86,11 @@ TEST_F(HeartbeatTest, NoKeepaliveWhileNotConnected) {
   gateway_->SetFaults({"delay:NexaCore/exchangeKey=" + std::to_string(6 * kIntervalMs)});
   StartChannel(gateway_->AllotUrl());
   ASSERT_TRUE(Eventually([&] { return gateway_->CallCount("NexaCore/exchangeKey") == 1; }));
-  g_now += 10 * kIntervalMs;
+  Advance(10 * kIntervalMs);
+  EXPECT_TRUE(SentKeepalives().empty());
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, nexalib::CS_CONNECTED));
-  g_now += kIntervalMs;
-  ASSERT_TRUE(Eventually([&] { return !SentKeepalives().empty(); }));
+  Advance(kIntervalMs + 5);  // the next heartbeat may come one slack later
+  ASSERT_FALSE(SentKeepalives().empty());
   for (const SentBytes& keepalive : SentKeepalives()) {
     EXPECT_EQ(keepalive.state, nexalib::CH_CONNECTED);
   }
@@ -98,7 +99,7 @@ TEST_F(HeartbeatTest, NoKeepaliveWhileNotConnected) {
 TEST_F(HeartbeatTest, AKeepaliveThatCannotBeSentLosesTheLink) {
   Connect();
   controls_->failKeepalives = true;
-  g_now += kIntervalMs;
+  Advance(kIntervalMs);
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, nexalib::CS_DISCONNECTED));
   RunOnChannelThread(Channel());
   EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_DISCONNECTED);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/strings.h"
+#include "base/test_clock.h"
 #include "nexa/nexa_channel_impl.h"
 #include "velkor/seams_for_testing.h"
 #include "velkor/tests/channel/support/channel_harness.h"
@@ -131,14 +132,18 @@ TEST_F(LifecycleTest, ReconnectToAGatewayThatIsGoneEndsDisconnectedAgain) {
 TEST_F(LifecycleTest, AControlCallOfAnEarlierConnectionCannotBreakTheCurrentLink) {
   // The first gateway drops the connection as the key exchange arrives; its exchange
   // stays pending while the channel connects to the second one.
+  base::TestClock clock;  // the exchange's limit passes when the test says so
   std::string error;
   const std::unique_ptr<GatewayProcess> second = GatewayProcess::Start({}, error);
   ASSERT_TRUE(second) << error;
   gateway_->SetFaults({"close-after=1", "allot=self," + Utf8(second->Address())});
   StartChannel(gateway_->AllotUrl());
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_CONNECTED));
-  // Well past the 300 ms at which the first exchange times out.
-  EXPECT_FALSE(listener_.WaitFor(EventKind::kConnect, CS_DISCONNECTED, 1, std::chrono::milliseconds(800)));
+  // Past the 300 ms at which the first exchange times out.
+  clock.Advance(base::TimeDelta::FromSeconds(1));
+  RunOnChannelThread(Channel());
+  EXPECT_EQ(listener_.Count(EventKind::kConnect, CS_DISCONNECTED), 0);
+  EXPECT_EQ(nexalib::ChannelForTesting::Impl(Channel()).PublishedState(), nexalib::CH_CONNECTED);
   EXPECT_EQ(second->Stats()["exchanges"], 1);
   channel_.reset();
 }
@@ -344,8 +349,13 @@ class ExchangeFaultTest : public ChannelTest,
                           public ::testing::WithParamInterface<ExchangeFaultCase> {};
 
 TEST_P(ExchangeFaultTest, AFailedExchangeMovesOnToTheNextAddressThenFails) {
+  base::TestClock clock;  // a silent exchange ends at its limit when the test says so
   gateway_->SetFaults({GetParam().fault, "allot=self,self"});
   StartChannel(gateway_->AllotUrl());
+  for (int exchange = 1; exchange <= 2; ++exchange) {
+    ASSERT_TRUE(Eventually([&] { return gateway_->CallCount("NexaCore/exchangeKey") >= exchange; }));
+    clock.Advance(base::TimeDelta::FromMilliseconds(TestSettings().controlCallTimeoutMs));
+  }
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_FAILED));
   EXPECT_EQ(gateway_->Stats()["connections"], 2);
   EXPECT_EQ(listener_.Count(EventKind::kConnect, CS_CONNECTED), 0);
@@ -404,6 +414,8 @@ TEST_F(LifecycleTest, AGatewayThatIsDownCostsNoCpuWhileTheChannelWaits) {
   ASSERT_TRUE(listener_.WaitFor(EventKind::kConnect, CS_FAILED));
 
   const auto cpuBefore = ProcessCpuTime();
+  // The wait is what is measured: half a second of real timers, with a heartbeat
+  // every 20 ms, must cost next to no CPU.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const auto cpu = ProcessCpuTime() - cpuBefore;
   EXPECT_LT(cpu, std::chrono::milliseconds(100)) << "busy while waiting";

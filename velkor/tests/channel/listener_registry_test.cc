@@ -66,6 +66,7 @@ TEST(ListenerRegistryTest, RemoveOrReplaceFromAnotherThreadWaitsForTheCallInProg
       std::atomic<bool>* callEnded;
       void OnConnectStatus(CONNECT_STATE, const std::string&) override {
         *inCall = true;
+        // A slow listener: the registry must wait for this call, however long it takes.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         *callEnded = true;
       }

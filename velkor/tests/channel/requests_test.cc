@@ -6,9 +6,10 @@
 #include <iterator>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/test_clock.h"
+#include "base/time.h"
 #include "nexa/control_records.h"
 #include "nexa/nexa_channel_impl.h"
 #include "velkor/seams_for_testing.h"
@@ -67,35 +68,56 @@ TEST_F(RequestsTest, RequestsTakeSuccessiveSeqIdsAndANotificationCarriesTheNext)
   EXPECT_EQ(calls["Probe/b"]["lastSeqId"], 2);
 }
 
-TEST_F(RequestsTest, ALimitEndsTheRequestWithTimeoutAndNoLimitWaitsForever) {
+// Request limits count on the channel's clock, which these tests move: a limit passes
+// when the test says so, whatever the machine's load.
+class RequestLimitsTest : public RequestsTest {
+ protected:
+  void Advance(std::chrono::milliseconds by) {
+    clock_.Advance(base::TimeDelta::FromMilliseconds(by.count()));
+  }
+  // Long past every limit of these tests.
+  static constexpr std::chrono::minutes kLongAfter{10};
+
+  base::TestClock clock_;  // before the channel, whose timers it holds
+};
+
+TEST_F(RequestLimitsTest, ALimitEndsTheRequestWithTimeoutAndNoLimitWaitsForever) {
   Connect();
   const auto limited = CompletionLog::Create();
   const auto unlimited = CompletionLog::Create();
-  const auto sent = std::chrono::steady_clock::now();
+  const auto sent = base::TickClock::now();
   SendWithLimitMs("Silent/call", 100, limited);
   SendWithLimitMs("Silent/call", 0, unlimited);
+  RunOnChannelThread(Channel());  // both are out
+  Advance(99ms);
+  EXPECT_TRUE(limited->All().empty()) << "ended before its limit";
+  Advance(1ms);
   ASSERT_TRUE(limited->WaitFor(1));
   const Completion timedOut = limited->All().front();
   EXPECT_EQ(timedOut.state, SEND_TIMEOUT);
   EXPECT_EQ(timedOut._interface, "Silent");
   EXPECT_EQ(timedOut._method, "call");
   EXPECT_EQ(timedOut.body, "");
-  EXPECT_GE(timedOut.at - sent, 100ms);
-  EXPECT_FALSE(unlimited->WaitFor(1, 300ms));
+  EXPECT_EQ(timedOut.at - sent, 100ms);
+  Advance(kLongAfter);
+  RunOnChannelThread(Channel());
+  EXPECT_TRUE(unlimited->All().empty());
 }
 
-TEST_F(RequestsTest, EachRequestTimesOutAtItsOwnLimitWhateverTheOrderOfSending) {
+TEST_F(RequestLimitsTest, EachRequestTimesOutAtItsOwnLimitWhateverTheOrderOfSending) {
   Connect();
   // Past the limit of the key exchange (300 ms), so that the first request below is the
   // only limit the channel waits for when the shorter one arrives.
-  std::this_thread::sleep_for(400ms);
+  Advance(400ms);
   const auto log = CompletionLog::Create();
-  const auto sent = std::chrono::steady_clock::now();
+  const auto sent = base::TickClock::now();
   SendWithLimitMs("Silent/long", 1500, log);
   SendWithLimitMs("Silent/short", 100, log);  // sent later, due first
   SendWithLimitMs("Echo/echo", 300, log);     // answered: never times out
   SendWithLimitMs("Silent/middle", 300, log);
-  ASSERT_TRUE(log->WaitFor(4, 5s));
+  ASSERT_TRUE(log->WaitFor(1)) << "the answer comes before any limit passes";
+  Advance(1500ms);
+  ASSERT_TRUE(log->WaitFor(4));
   const std::vector<Completion> all = log->All();
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(all[0].state, SEND_OK);
@@ -108,21 +130,25 @@ TEST_F(RequestsTest, EachRequestTimesOutAtItsOwnLimitWhateverTheOrderOfSending) 
     SCOPED_TRACE(timedOut[i].method);
     EXPECT_EQ(all[i + 1].state, SEND_TIMEOUT);
     EXPECT_EQ(all[i + 1]._method, timedOut[i].method);
-    EXPECT_GE(all[i + 1].at - sent, timedOut[i].limit);
+    EXPECT_EQ(all[i + 1].at - sent, timedOut[i].limit);
   }
-  // The short limit did not wait for the long one sent before it.
-  EXPECT_GT(all[3].at - all[1].at, 700ms);
-  EXPECT_FALSE(log->WaitFor(5, 300ms));
+  Advance(kLongAfter);
+  RunOnChannelThread(Channel());
+  EXPECT_EQ(log->All().size(), 4u);
 }
 
-TEST_F(RequestsTest, TheFacadeCountsTheLimitInSeconds) {
+TEST_F(RequestLimitsTest, TheFacadeCountsTheLimitInSeconds) {
   Connect();
   const auto log = CompletionLog::Create();
-  const auto sent = std::chrono::steady_clock::now();
+  const auto sent = base::TickClock::now();
   Channel().AsynSend(kSession, "Silent", "call", "", log->Callback(), 1);
-  ASSERT_TRUE(log->WaitFor(1, 5s));
+  RunOnChannelThread(Channel());
+  Advance(999ms);
+  EXPECT_TRUE(log->All().empty());
+  Advance(1ms);
+  ASSERT_TRUE(log->WaitFor(1));
   EXPECT_EQ(log->All().front().state, SEND_TIMEOUT);
-  EXPECT_GE(log->All().front().at - sent, 1000ms);
+  EXPECT_EQ(log->All().front().at - sent, 1000ms);
 }
 
 TEST(TimeoutMillisecondsTest, ConvertsSecondsAndClamps) {
@@ -133,16 +159,19 @@ TEST(TimeoutMillisecondsTest, ConvertsSecondsAndClamps) {
             std::numeric_limits<int>::max());
 }
 
-TEST_F(RequestsTest, AResponseAfterTheTimeoutIsIgnored) {
+TEST_F(RequestLimitsTest, AResponseAfterTheTimeoutIsIgnored) {
   Connect();
   gateway_->SetFaults({"delay:Echo/echo=300"});
   const auto log = CompletionLog::Create();
   SendWithLimitMs("Echo/echo", 100, log);
+  RunOnChannelThread(Channel());
+  Advance(100ms);
   ASSERT_TRUE(log->WaitFor(1));
   EXPECT_EQ(log->All().front().state, SEND_TIMEOUT);
-  // The late answer arrives, and is dropped: the link stays and nothing runs twice.
-  EXPECT_FALSE(log->WaitFor(2, 500ms));
+  // The late answer comes before that of the next echo, which the gateway holds as
+  // long, and is dropped: the link stays and nothing runs twice.
   EXPECT_EQ(Echo("still up").state, SEND_OK);
+  EXPECT_EQ(log->All().size(), 1u);
 }
 
 struct VConnCase {

@@ -8,7 +8,7 @@
 
 #include "base/at_exit.h"
 #include "base/strings.h"
-#include "base/tick_source_for_testing.h"
+#include "base/test_clock.h"
 #include "service/registry_instance.h"
 #include "service/sdk_config.h"
 #include "service/sdk_delegate_holder.h"
@@ -18,20 +18,16 @@
 
 namespace {
 
-int64_t FrozenTick() { return 5'000'000'000; }
-
 // The services of one process: the library's classes behind the registry, a
 // delegate in environment 0, and a clock that stands still.
 class SsoServiceTest : public ::testing::Test {
  protected:
   SsoServiceTest() {
     velkor::RegisterClasses(GetZephCOMFactory());
-    base::SetTickSourceForTesting(&FrozenTick);
     SdkDelegateHolder::Get().Set(&delegate_);
     GetRegistryInstance(uauth::kTimeServiceClassId, uauth::kTimeServiceInterfaceId, &time_);
     GetRegistryInstance(uauth::kSSOServiceClassId, uauth::kSSOServiceInterfaceId, &sso_);
   }
-  ~SsoServiceTest() override { base::SetTickSourceForTesting(nullptr); }
 
   std::wstring SignIn(uauth::ISSOService* sso, const std::wstring& default_url) {
     std::wstring url = L"previous content";
@@ -39,6 +35,7 @@ class SsoServiceTest : public ::testing::Test {
     return url;
   }
 
+  base::TestClock clock_{5'000'000'000};
   FakeDelegate delegate_;
   base::AtExitManager at_exit_;  // a fresh registry and holder per test
   scoped_refptr<uauth::ITimeService> time_;

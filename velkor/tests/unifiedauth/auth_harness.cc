@@ -1,5 +1,6 @@
 #include "velkor/tests/unifiedauth/auth_harness.h"
 
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,38 @@ Interface* Create(const char* clsid, const char* iid) {
   EXPECT_EQ(GetZephCOMFactory()->CreateInstance(clsid, iid, &out), 0);
   return static_cast<Interface*>(out);
 }
+
+// Quits the UI loop once `timeout` has passed, unless it is gone by then: the bound
+// of a wait, which matters only when what the test waits for never comes.
+class QuitUILoopAfter {
+ public:
+  explicit QuitUILoopAfter(std::chrono::milliseconds timeout)
+      : thread_([this, timeout] {
+          std::unique_lock<std::mutex> lock(lock_);
+          if (changed_.wait_for(lock, timeout, [this] { return gone_; })) return;
+          fired_ = true;
+          base::QuitUIMessageLoop();
+        }) {}
+  ~QuitUILoopAfter() {
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      gone_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  bool Fired() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return fired_;
+  }
+
+ private:
+  mutable std::mutex lock_;
+  std::condition_variable changed_;
+  bool gone_ = false;   // Guarded by lock_
+  bool fired_ = false;  // Guarded by lock_
+  std::thread thread_;  // last: it uses the members above
+};
 
 template <typename P>
 void ClearList(uauth::SubscriberList<P>& list) {
@@ -123,6 +156,7 @@ uauth::IUnifiedAuthService* AuthTest::MakeService() {
       fill(received, param);
       received_.push_back(received);
       if (inside_) inside_(received);
+      if (received_.size() >= awaited_) base::QuitUIMessageLoop();
     };
   };
   auto failure = [](Received& r, const uauth::ModelFailParam& fail) {
@@ -158,13 +192,13 @@ void AuthTest::Login(const std::wstring& uid, const std::wstring& password, cons
 }
 
 bool AuthTest::WaitForRecords(size_t count, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    base::RunUIMessageLoopUntilIdle();
-    if (received_.size() >= count) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  awaited_ = count;
+  {
+    QuitUILoopAfter watchdog(timeout);
+    while (received_.size() < count && !watchdog.Fired()) base::RunUIMessageLoop();
   }
+  awaited_ = SIZE_MAX;
+  return received_.size() >= count;
 }
 
 Received AuthTest::Next() {
@@ -176,9 +210,13 @@ Received AuthTest::Next() {
   return received_[consumed_++];
 }
 
-size_t AuthTest::Settle(std::chrono::milliseconds duration) {
+void AuthTest::PassTheRequestLimit() { clock_.Advance(base::TimeDelta::FromSeconds(1)); }
+
+size_t AuthTest::Settle(base::TimeDelta by) {
   const size_t before = received_.size();
-  WaitForRecords(SIZE_MAX, duration);
+  clock_.Advance(by);
+  SharedGatewayChannel().Flush();
+  base::RunUIMessageLoopUntilIdle();
   return received_.size() - before;
 }
 

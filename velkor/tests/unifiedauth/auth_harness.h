@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/at_exit.h"
+#include "base/test_clock.h"
 #include "nexa/nexa_channel.h"
 #include "uauth/sdk_service.h"
 #include "uauth/unified_auth_service.h"
@@ -61,8 +62,14 @@ class AuthTest : public ::testing::Test {
   bool WaitForRecords(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Waits for exactly one more record and returns it (type "none" when none came).
   Received Next();
-  // Runs the UI loop for `duration` and returns how many records arrived meanwhile.
-  size_t Settle(std::chrono::milliseconds duration);
+  // Moves the channel's clock past the request limit (one second): a request that
+  // is still unanswered times out now.
+  void PassTheRequestLimit();
+  // Moves the channel's clock on by `by`, by default past every request limit so that
+  // each request still unanswered ends, lets the channel and the UI loop handle what
+  // came of it and of everything received before, and returns how many records
+  // arrived meanwhile.
+  size_t Settle(base::TimeDelta by = base::TimeDelta::FromSeconds(60));
   int CallCount(const std::string& call) const { return gateway_->CallCount(call); }
   // The body of the last request of `call` that the gateway saw.
   std::string LastBody(const std::string& call) const;
@@ -73,8 +80,10 @@ class AuthTest : public ::testing::Test {
   uauth::ISDKService* sdk_ = nullptr;
   uauth::IUnifiedAuthService* auth_ = nullptr;
   std::vector<uauth::IUnifiedAuthService*> services_;
+  base::TestClock clock_;  // the clock of the shared channel's limits during the test
   std::vector<Received> received_;
   size_t consumed_ = 0;
+  size_t awaited_ = SIZE_MAX;  // the record count at which a record quits the UI loop
   // Runs inside every recorded record's callback, after it is recorded.
   std::function<void(const Received&)> inside_;
 };

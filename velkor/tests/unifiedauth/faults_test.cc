@@ -14,6 +14,8 @@ class SilentVConnTest : public AuthTest {
 TEST_F(SilentVConnTest, AVConnThatNeverOpensTimesOut) {
   auth().Initialize(false, false);
   Login(L"alice", L"alice-Secret-77");
+  ASSERT_TRUE(channel_test::Eventually([&] { return CallCount("ScSession/start") == 1; }));
+  PassTheRequestLimit();
   const Received fail = Next();
   ASSERT_EQ(fail.type, "authFail");
   EXPECT_EQ(fail.code, uauth::AUTH_ERR_TIMEOUT);
@@ -27,11 +29,13 @@ TEST_F(SilentLoginTest, EveryLoginToASilentGatewayEndsInOneTimeOut) {
   auth().Initialize(false, false);
   for (int attempt = 0; attempt < 3; ++attempt) {
     Login(L"alice", L"alice-Secret-77");
+    ASSERT_TRUE(channel_test::Eventually([&] { return CallCount("LogonProxy/login") == attempt + 1; }));
+    PassTheRequestLimit();
     const Received fail = Next();
     ASSERT_EQ(fail.type, "authFail") << attempt;
     EXPECT_EQ(fail.code, uauth::AUTH_ERR_TIMEOUT);
   }
-  EXPECT_EQ(Settle(300ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 class ClosingGatewayTest : public AuthTest {};
@@ -47,12 +51,15 @@ TEST_F(ClosingGatewayTest, ALateTimeOutOfAnAbandonedLoginDoesNotEndTheNextOne) {
 
   // The first request times out one second after it went out; the next login
   // starts half-way and waits for its answer until after that.
-  EXPECT_EQ(Settle(500ms), 0u);
+  EXPECT_EQ(Settle(base::TimeDelta::FromMilliseconds(500)), 0u);
   gateway_->SetFaults({"delay:LogonProxy/login=700"});
+  const int sent = CallCount("LogonProxy/login");
   Login(L"alice", L"alice-Secret-77");
+  ASSERT_TRUE(channel_test::Eventually([&] { return CallCount("LogonProxy/login") > sent; }));
+  EXPECT_EQ(Settle(base::TimeDelta::FromMilliseconds(600)), 0u) << "the first limit has passed";
   const Received next = Next();
   EXPECT_EQ(next.type, "authOk") << next.code;
-  EXPECT_EQ(Settle(300ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 class UnreachableGatewayTest : public AuthTest {};
@@ -64,7 +71,7 @@ TEST_F(UnreachableGatewayTest, AChannelThatReachesNoServerFailsWithConnectError)
   const Received fail = Next();
   ASSERT_EQ(fail.type, "authFail");
   EXPECT_EQ(fail.code, uauth::AUTH_ERR_CONNECT);
-  EXPECT_EQ(Settle(200ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 }  // namespace

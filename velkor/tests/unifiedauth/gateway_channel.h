@@ -25,8 +25,10 @@ class GatewayChannel final : public nexalib::INexaChannel {
   // next test starts from the idle channel.
   void StopNow() {
     real_.Stop();
-    channel_test::RunOnChannelThread(real_);
+    Flush();
   }
+  // Waits until the channel thread has handled everything posted to it before.
+  void Flush() { channel_test::RunOnChannelThread(real_); }
 
   void Start(const nexalib::NetProxy& proxy, const std::wstring& /*allotUrl*/, const std::wstring& dataDir,
              const std::wstring& /*defaultServer*/) override {

@@ -41,19 +41,19 @@ TEST_F(LoginTest, PasswordLoginDeliversTheAnswerAndClosesTheVConnWithoutKeepFlag
   EXPECT_EQ(sent.body.appVersion, "2.5");
   EXPECT_EQ(sent.body.deviceInfo.at("umid"), "UDumid-42");
   EXPECT_EQ(sent.body.hasCheckCode, 0);
-  EXPECT_EQ(Settle(200ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 TEST_F(LoginTest, EitherKeepFlagLeavesTheLoginOpenUntilTheLinkIsLost) {
   auth().Initialize(false, true);
   Login(L"alice", L"alice-Secret-77");
   ASSERT_EQ(Next().type, "authOk");
-  EXPECT_EQ(Settle(200ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
   EXPECT_EQ(CallCount("ScSession/stop"), 0);
 
   gateway_->Drop();
   EXPECT_EQ(Next().type, "netDisconnect");
-  EXPECT_EQ(Settle(100ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 TEST_F(LoginTest, TokenLoginSendsTheLowByteOfTheLoginType) {
@@ -116,7 +116,7 @@ TEST_F(LoginTest, AnUnreadableAnswerFailsWithResponseError) {
 
 TEST_F(LoginTest, DoAuthBeforeInitializeSendsNothingAndDeliversNothing) {
   Login(L"alice", L"alice-Secret-77");
-  EXPECT_EQ(Settle(300ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
   EXPECT_EQ(CallCount("LogonProxy/login"), 0);
 }
 
@@ -139,7 +139,7 @@ TEST_F(LoginTest, NothingIsDeliveredAfterTheSdkServiceIsShutDown) {
   sdk_->Uninit(base::Closure([&] { done = true; }));
   Login(L"alice", L"alice-Secret-77");
   ASSERT_TRUE(channel_test::Eventually([&] { return CallCount("ScSession/stop") == 1; }));
-  EXPECT_EQ(Settle(200ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
   EXPECT_TRUE(done);
 }
 

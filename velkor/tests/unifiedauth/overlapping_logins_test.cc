@@ -46,7 +46,7 @@ TEST_F(OverlappingLoginsTest, EachLoginEndsInItsOwnRecordInEitherOrder) {
     }
     logins += 2;
     EXPECT_EQ(CallCount("LogonProxy/login"), logins) << "the second login sent its own request";
-    EXPECT_EQ(Settle(100ms), 0u);
+    EXPECT_EQ(Settle(), 0u);
   }
 }
 
@@ -61,7 +61,7 @@ TEST_F(OverlappingLoginsTest, ALoginAbandonedWhileOpeningLetsTheNextOneOpen) {
   EXPECT_EQ(ok.type, "authOk");
   EXPECT_EQ(CallCount("ScSession/start"), 2);
   EXPECT_EQ(CallCount("LogonProxy/login"), 1);
-  EXPECT_EQ(Settle(200ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 class RefusedVConnTest : public AuthTest {
@@ -92,7 +92,7 @@ TEST_F(LoginTransitionsTest, LosingTheLinkAfterASecondFactorLoginReportsTheLoss)
 
   gateway_->Drop();
   EXPECT_EQ(Next().type, "netDisconnect");
-  EXPECT_EQ(Settle(100ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 // UnInit while a login waits: for its virtual connection, or for its answer.
@@ -106,12 +106,12 @@ TEST_F(LoginTransitionsTest, UnInitDuringALoginEndsItWithoutARecord) {
     ASSERT_TRUE(channel_test::Eventually([&] { return CallCount(call) >= 1; }));
     auth().UnInit();
     // The unanswered call runs into its time limit meanwhile (one second at most).
-    EXPECT_EQ(Settle(1200ms), 0u);
+    EXPECT_EQ(Settle(), 0u);
 
     gateway_->SetFaults({});
     Login(L"alice", base::UTF8ToWide(kPassword));
     EXPECT_EQ(Next().type, "authOk");
-    EXPECT_EQ(Settle(100ms), 0u);
+    EXPECT_EQ(Settle(), 0u);
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(LoginTransitionsTest, TwoServiceObjectsLogInAtOnce) {
   EXPECT_NE(first.ok.machineId, second.ok.machineId);
   EXPECT_EQ(first.ok.adapterDigest, second.ok.adapterDigest);
   EXPECT_EQ(CallCount("ScSession/start"), 2);
-  EXPECT_EQ(Settle(100ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 // A strict server answers no logon call on a virtual connection that is closed.
@@ -143,7 +143,7 @@ TEST_F(LoginTransitionsTest, NoLogonCallIsAnsweredAfterTheVConnIsClosed) {
   auth().GetVendomoToken(L"", L"biz-ok");
   ASSERT_TRUE(channel_test::Eventually(
       [&] { return CallCount("LogonProxy/getVendomoTokenByBizToken") == 1; }));
-  EXPECT_EQ(Settle(1200ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(SecondFactorTest, MethodsCodeRefusalsAndSuccess) {
   EXPECT_EQ(ok.ok.uaData, L"");
   EXPECT_EQ(ok.ok.serverTime, 1700000000);
   // Even without keep flags the connection stays open after a second factor.
-  EXPECT_EQ(Settle(200ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
   EXPECT_EQ(CallCount("ScSession/stop"), 0);
 }
 
@@ -85,7 +85,7 @@ TEST_F(SecondFactorTest, FailedQueriesFollowTheLastQuerySent) {
     EXPECT_EQ(fail.type, "sendCodeFail") << answer;
     EXPECT_EQ(fail.code, 3);
   }
-  EXPECT_EQ(Settle(100ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
   EXPECT_EQ(CallCount("ScSession/stop"), 0) << "a failed code request keeps the login";
 
   auth().DoSecuritySendCode();
@@ -96,7 +96,7 @@ TEST_F(SecondFactorTest, FailedQueriesFollowTheLastQuerySent) {
     EXPECT_EQ(fail.code, 3);
   }
   EXPECT_TRUE(channel_test::Eventually([&] { return CallCount("ScSession/stop") == 1; }));
-  EXPECT_EQ(Settle(100ms), 0u);
+  EXPECT_EQ(Settle(), 0u);
   EXPECT_EQ(CallCount("ScSession/stop"), 1) << "the first failure ended the login; the second only reports";
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/strings.h"
+#include "base/test_clock.h"
 #include "unifiedauth/logon_json.h"
 #include "unifiedauth/logon_records.h"
 #include "velkor/tests/channel/support/channel_harness.h"
@@ -43,10 +44,14 @@ class StrictGatewayTest : public channel_test::ChannelTest {
     ASSERT_TRUE(listener_.WaitFor(channel_test::EventKind::kVConnect, nexalib::CS_CONNECTED));
   }
 
-  // One logon call on `sessionId` with a one-second limit.
+  // One logon call on `sessionId` with a one-second limit. The gateway answers in
+  // order, so a call that is unanswered once an echo sent after it is back stays so:
+  // moving the channel's clock past the limit then times it out at once.
   Completion Call(const char* method, const std::string& payload, int sessionId = kSession) {
     const auto log = CompletionLog::Create();
     Channel().AsynSend(sessionId, "LogonProxy", method, payload, log->Callback(), 1);
+    EXPECT_EQ(Echo("after the call").state, nexalib::SEND_OK);
+    clock_.Advance(base::TimeDelta::FromSeconds(1));
     EXPECT_TRUE(log->WaitFor(1));
     const std::vector<Completion> all = log->All();
     return all.empty() ? Completion{nexalib::SEND_TIMEOUT, {}, {}, {}, 0, {}} : all.front();
@@ -67,6 +72,7 @@ class StrictGatewayTest : public channel_test::ChannelTest {
   static logon::AuthDataRsp AnswerTo(const logon::AuthDataReq&);
   static logon::BizTokenRsp AnswerTo(const logon::BizTokenReq&);
 
+  base::TestClock clock_;  // before the channel, whose timers it holds
   std::filesystem::path accounts_dir_;
 };
 

@@ -58,7 +58,7 @@ nexalib::SendCallback CompletionLog::Callback() {
                                      const std::string& _method, const std::string& body,
                                      const nexalib::ReqInfo& info) {
     const Completion completion{state, _interface, _method, body, info.sessionId,
-                                std::chrono::steady_clock::now()};
+                                base::TickClock::now()};
     if (self->inside) self->inside(completion);
     {
       std::lock_guard lock(self->mutex_);

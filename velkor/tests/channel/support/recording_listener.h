@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/time.h"
 #include "nexalib/nexa_listener.h"
 #include "nexalib/req_info.h"
 
@@ -59,7 +60,7 @@ struct Completion {
   std::string _method;
   std::string body;
   int32_t sessionId = 0;
-  std::chrono::steady_clock::time_point at;
+  base::TickClock::time_point at;  // the channel's clock
 };
 
 // Shared by the callbacks it hands out, so that a late callback never outlives it.
