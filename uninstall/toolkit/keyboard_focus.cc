@@ -1,6 +1,7 @@
 #include "uninstall/toolkit/keyboard_focus.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "uninstall/toolkit/accessible_controls.h"
 #include "uninstall/toolkit/sw_basic_controls.h"
@@ -41,14 +42,13 @@ std::vector<SWControlPtr> FocusOrder(const CSWView& view) {
 }
 
 void PressControl(CSWView& view, CSWControl& control) {
+  ISWHost* owner = control.owner();
   if (control.IsTag("checkbox")) {
     control.SetCheck(control.GetCheck() ? 0 : 1);
     view.InvalidateControl(control);
+    if (owner != nullptr) owner->PostRedraw();
   }
-  if (ISWHost* owner = control.owner()) {
-    owner->PostRedraw();
-    owner->SendCommand(control.id() & 0xFFFF);
-  }
+  if (owner != nullptr) owner->SendCommand(control.id() & 0xFFFF);
 }
 
 bool CSWKeyboardFocus::OnKeyDown(unsigned key, bool shift, bool repeat) {

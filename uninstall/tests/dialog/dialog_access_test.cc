@@ -5,39 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "uninstall/src/uninstall_main_dlg.h"
 #include "uninstall/tests/dialog/dialog_script.h"
+#include "uninstall/tests/dialog/fake_install.h"
 #include "uninstall/tests/dialog/program_environment.h"
 #include "uninstall/toolkit/win/focus_cue.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
-
-class FakeInstall {
- public:
-  FakeInstall() : root_(fs::temp_directory_path() / ("uninstall-access-" + std::to_string(GetCurrentProcessId()))) {
-    fs::create_directories(root_ / "profiles");
-    for (const char* file : {"app.dll", "profiles/user.dat"}) std::ofstream(root_ / file) << "x";
-  }
-  ~FakeInstall() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  [[nodiscard]] std::wstring Dir() const { return root_.wstring() + L"\\"; }
-  [[nodiscard]] bool Has(const char* file) const { return fs::exists(root_ / file); }
-
- private:
-  fs::path root_;
-};
 
 int FocusedId(const CSWindowHost& host) {
   return host.keyboard() != nullptr && host.keyboard()->focused() ? host.keyboard()->focused()->id() : 0;
@@ -59,8 +39,8 @@ struct Heard {
   bool operator==(const Heard&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Heard& h) {
-  return out << "{" << std::string(h.name.begin(), h.name.end()).size() << " chars, role " << h.role << ", state 0x"
-             << std::hex << h.state << std::dec << "}";
+  return out << "{" << ::testing::PrintToString(h.name) << ", role " << h.role << ", state 0x" << std::hex << h.state
+             << std::dec << "}";
 }
 
 // The client object of `window`, as a screen reader gets it.
@@ -174,9 +154,25 @@ TEST_F(DialogAccessTest, KeysLeaveTheConfirmationPageWithoutRemovingAnything) {
     int result;
   } cases[] = {
       {"esc", [](HWND w) { PressKey(w, VK_ESCAPE); }, kResultCloseButton},
-      {"shift+tab, enter", [](HWND w) { PressKey(w, VK_TAB, true), PressKey(w, VK_RETURN); }, kResultCancel},
-      {"shift+tab, space", [](HWND w) { PressKey(w, VK_TAB, true), PressKey(w, VK_SPACE); }, kResultCancel},
-      {"tab, space", [](HWND w) { PressKey(w, VK_TAB), PressKey(w, VK_SPACE); }, kResultCloseButton},
+      // Enter on the focused cancel button cancels: it does not reach the default button.
+      {"shift+tab, enter",
+       [](HWND w) {
+         PressKey(w, VK_TAB, true);
+         PressKey(w, VK_RETURN);
+       },
+       kResultCancel},
+      {"shift+tab, space",
+       [](HWND w) {
+         PressKey(w, VK_TAB, true);
+         PressKey(w, VK_SPACE);
+       },
+       kResultCancel},
+      {"tab, space",
+       [](HWND w) {
+         PressKey(w, VK_TAB);
+         PressKey(w, VK_SPACE);
+       },
+       kResultCloseButton},
   };
   for (const auto& c : cases) {
     CUnInstallMainDlg dialog(install_.Dir(), CountedWorker(), 10);
