@@ -27,6 +27,15 @@ class CSWButton : public CSWControl {
  public:
   bool IsTag(std::string_view name) const override { return name == "button"; }
   void Draw(ISWCanvas& canvas, bool outline) override;
+  // Also "default" (Enter presses it) and "escape" (Esc presses it).
+  bool SetAttribute(const std::string& name, const std::string& value) override;
+
+  [[nodiscard]] bool is_default() const { return default_; }
+  [[nodiscard]] bool is_escape() const { return escape_; }
+
+ private:
+  bool default_ = false;
+  bool escape_ = false;
 };
 
 // The skin frame a button shows in a mouse state: hovered and pressed share frame 1,

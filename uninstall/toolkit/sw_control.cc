@@ -56,6 +56,7 @@ void CSWControl::Parse(const boost::property_tree::ptree& attributes) {
   CSWObject::Parse(attributes);
   caption_ = ResolveResText(caption_);
   tip_ = ResolveResText(tip_);
+  accessible_name_ = ResolveResText(accessible_name_);
   if (!pos_text_.empty()) rect_ = RectFromPosText(pos_text_);
   if (!red_dot_pos_text_.empty()) red_dot_rect_ = RectFromPosText(red_dot_pos_text_);
   if (parent_ != nullptr) {
@@ -81,6 +82,8 @@ bool CSWControl::SetAttribute(const std::string& name, const std::string& value)
     caption_ = Utf8ToWide(value);
   } else if (name == "tip") {
     tip_ = Utf8ToWide(value);
+  } else if (name == "accname") {
+    accessible_name_ = Utf8ToWide(value);
   } else if (name == "HasRedDot") {
     red_dot_shown_ = IsTrueText(value);
   } else if (name == "RedDotSkin") {

@@ -68,6 +68,8 @@ class CSWControl : public CSWRedDot, public CSWObject {
   [[nodiscard]] const CSWSkin* skin() const { return skin_; }
   [[nodiscard]] const CSWStyle* style() const { return style_; }
   [[nodiscard]] const std::wstring& caption() const { return caption_; }
+  // What screen readers call the control when neither caption nor tip names it.
+  [[nodiscard]] const std::wstring& accessible_name() const { return accessible_name_; }
   // Draws the red-dot badge when shown and skinned.
   void DrawRedDot(ISWCanvas& canvas) const;
 
@@ -85,6 +87,7 @@ class CSWControl : public CSWRedDot, public CSWObject {
   int mouse_state_ = kStateNormal;
   std::wstring tip_;
   std::wstring caption_;
+  std::wstring accessible_name_;  // "accname"
   std::string pos_text_;
   int checked_ = 0;
   int visible_ = 1;

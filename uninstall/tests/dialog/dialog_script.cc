@@ -33,3 +33,16 @@ void ClickAt(HWND window, int x, int y) {
   SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
   SendMessageW(window, WM_LBUTTONUP, 0, point);
 }
+
+void PressKey(HWND window, UINT key, bool shift) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const BYTE shift_before = keys[VK_SHIFT];
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+  SendMessageW(window, WM_KEYDOWN, key, scan | 1);
+  SendMessageW(window, WM_KEYUP, key, scan | 1 | (1 << 30) | (1u << 31));
+  keys[VK_SHIFT] = shift_before;
+  SetKeyboardState(keys);
+}

@@ -31,3 +31,5 @@ class DialogScript {
 
 // Mouse input as the system would deliver it, in window coordinates.
 void ClickAt(HWND window, int x, int y);
+// A key pressed and released as the system would deliver it, with Shift held when asked.
+void PressKey(HWND window, UINT key, bool shift = false);

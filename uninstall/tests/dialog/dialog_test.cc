@@ -12,6 +12,7 @@
 #include "uninstall/src/common/install_log.h"
 #include "uninstall/src/uninstall_main_dlg.h"
 #include "uninstall/tests/dialog/dialog_script.h"
+#include "uninstall/tests/dialog/fake_install.h"
 #include "uninstall/tests/dialog/program_environment.h"
 #include "uninstall/tests/dialog/surface_png.h"
 #include "uninstall/toolkit/sw_progress_bar.h"
@@ -83,28 +84,6 @@ CWorkerThread StartThread(std::function<void()> body) {
   if (thread == nullptr) delete owned;
   return CWorkerThread(thread);
 }
-
-// A fake installation in a temporary folder of its own.
-class FakeInstall {
- public:
-  FakeInstall() {
-    root_ = fs::temp_directory_path() / ("uninstall-dialog-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                         std::to_string(counter_++));
-    fs::create_directories(root_ / "sub");
-    fs::create_directories(root_ / "profiles");
-    for (const char* file : {"app.dll", "sub/data.bin", "profiles/user.dat"}) std::ofstream(root_ / file) << "x";
-  }
-  ~FakeInstall() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  [[nodiscard]] std::wstring Dir() const { return root_.wstring() + L"\\"; }
-  [[nodiscard]] bool Has(const char* file) const { return fs::exists(root_ / file); }
-
- private:
-  static inline int counter_ = 0;
-  fs::path root_;
-};
 
 class UninstallDialogTest : public ::testing::Test {
  protected:

@@ -19,8 +19,9 @@ class ResourceTablesTest : public ::testing::Test {
 
 TEST_F(ResourceTablesTest, ShippedStringsLoadExactlyAsWritten) {
   LoadStringTable(ShippedResources());
-  EXPECT_EQ(GetStringTable().size(), 10u);
+  EXPECT_EQ(GetStringTable().size(), 11u);
   EXPECT_EQ(GetResString(L"apptitle"), L"Zenkin主播卸载");
+  EXPECT_EQ(GetResString(L"close"), L"关闭");  // the close button's name for screen readers
   EXPECT_EQ(GetResString(L"uninstallprocress"), L"卸载中...");
   // The two characters backslash and n stay; only the running-application prompt expands them.
   const std::wstring prompt = L"系统检测到Zenkin主播正在运行，卸载无法继续！\\n\\n请关闭";

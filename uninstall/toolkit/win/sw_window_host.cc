@@ -13,9 +13,11 @@
 #include "uninstall/toolkit/animation_frames.h"
 #include "uninstall/toolkit/win/animate_window.h"
 #include "uninstall/toolkit/win/dib_surface.h"
+#include "uninstall/toolkit/win/focus_cue.h"
 #include "uninstall/toolkit/win/gdiplus_drawing.h"
 #include "uninstall/toolkit/win/hosted_edit.h"
 #include "uninstall/toolkit/win/monitor_dpi.h"
+#include "uninstall/toolkit/win/system_preferences.h"
 
 static_assert(kSWCreate == WM_CREATE && kSWDestroy == WM_DESTROY && kSWMove == WM_MOVE && kSWClose == WM_CLOSE &&
               kSWSetCursor == WM_SETCURSOR && kSWNotify == WM_NOTIFY && kSWCommand == WM_COMMAND &&
@@ -151,6 +153,10 @@ bool CSWindowHost::HandleHostMessage(UINT message, WPARAM wparam, LPARAM lparam,
     case WM_MBUTTONUP:
       result = 0;
       return true;
+    case WM_KEYDOWN:
+    case WM_UPDATEUISTATE:
+    case WM_GETOBJECT:
+      return HandleAccessMessage(message, wparam, lparam, result);
     case kRedrawMessage:
       PaintLayered();
       result = 0;
@@ -173,6 +179,7 @@ bool CSWindowHost::OnCreate() {
   view_->SetOwnerWindow(this);
   SWResult ignored = 0;
   view_->HandleMessage(WM_CREATE, 0, 0, ignored);
+  StartKeyboard();
   if (!CreateSurface()) return false;
   if (tooltip_ == nullptr) CreateTooltip();
   return true;
@@ -255,6 +262,7 @@ void CSWindowHost::UpdateTooltip() {
 void CSWindowHost::OnDestroy() {
   SWResult ignored = 0;
   view_->HandleMessage(WM_DESTROY, 0, 0, ignored);
+  keyboard_.reset();
   tooltip_control_.reset();
   tooltip_ = nullptr;  // destroyed with its owner
   layout_scale_.reset();
@@ -271,7 +279,10 @@ void CSWindowHost::DeleteSurface() {
   pixels_ = nullptr;
 }
 
-void CSWindowHost::PaintLayered() { PushSurface(RedrawSurface()); }
+void CSWindowHost::PaintLayered() {
+  PushSurface(RedrawSurface());
+  AfterRepaint();
+}
 
 SWRect CSWindowHost::RedrawSurface() {
   redraw_posted_ = false;
@@ -312,6 +323,7 @@ SWRect CSWindowHost::RedrawSurface() {
     graphics.SetClip(&clip_region);
     GdiplusCanvas canvas(graphics, clip, dpi_);
     DrawControl(canvas, *view_, debug_outline_);
+    if (const CSWControl* focused = FocusCueControl()) DrawFocusCue(graphics, focused->GetRect());
   }
   SelectClipRgn(memory_dc_, nullptr);
   DeleteObject(clip);
@@ -341,6 +353,11 @@ std::uint32_t CSWindowHost::SurfacePixel(int x, int y) const {
 
 void CSWindowHost::PlayWindowAnimation(int mode) {
   if (memory_dc_ == nullptr) return;
+  if (!ClientAreaAnimationOn()) {
+    // Less motion: the window appears or goes at once.
+    ShowWindow(window(), mode == kAnimateZoomIn ? SW_SHOW : SW_HIDE);
+    return;
+  }
   CSAnimateWnd animation(window(), memory_dc_, animation_frame_ms_, animation_observer_);
   animation.Play(mode);
 }

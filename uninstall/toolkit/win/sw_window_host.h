@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "uninstall/toolkit/keyboard_focus.h"
 #include "uninstall/toolkit/layout_scale.h"
 #include "uninstall/toolkit/sw_view.h"
+#include "uninstall/toolkit/win/accessible_events.h"
 #include "uninstall/toolkit/window_layout.h"
 
 // The private message that repaints the dirty parts of a hosted window.
@@ -48,6 +50,8 @@ class CSWindowHost : public CSWWindowFrame, public ISWHost {
   [[nodiscard]] CSWView& view() { return *view_; }
   // The DPI the window is laid out and drawn for.
   [[nodiscard]] int dpi() const { return dpi_; }
+  // The keyboard focus while the window exists, else null.
+  [[nodiscard]] const CSWKeyboardFocus* keyboard() const { return keyboard_.get(); }
   // The system window while it exists.
   [[nodiscard]] virtual HWND window() const = 0;
   // The drawing surface: width × height premultiplied BGRA pixels, bottom-up rows.
@@ -82,6 +86,12 @@ class CSWindowHost : public CSWWindowFrame, public ISWHost {
   void LayOutAt(int dpi);
   bool CreateSurface();
   void DeleteSurface();
+  // Keys, focus cue and screen readers, in sw_window_host_access.cc.
+  void StartKeyboard();
+  bool HandleAccessMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  // The focus follows the shown page, and readers hear what the repaint changed.
+  void AfterRepaint();
+  [[nodiscard]] const CSWControl* FocusCueControl() const;
 
   int layout_id_;
   ResourceReader layout_reader_ = ReadModuleResource;
@@ -101,6 +111,10 @@ class CSWindowHost : public CSWWindowFrame, public ISWHost {
   std::uint32_t* pixels_ = nullptr;  // owned by bitmap_
   HWND tooltip_ = nullptr;
   SWControlPtr tooltip_control_;
+  // Shared with the accessible objects handed to screen readers, which may outlive the
+  // window.
+  std::shared_ptr<CSWKeyboardFocus> keyboard_;
+  CSWAccessibleEvents announcer_;
   // A redraw message is queued: later requests only add their rectangles to it.
   bool redraw_posted_ = false;
 };
