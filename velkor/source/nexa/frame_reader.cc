@@ -5,7 +5,7 @@
 #include "net/compress.h"
 #include "net/crypto.h"
 #include "nexa/frame_header.h"
-#include "service/rpc_names.h"
+#include "nexa/rpc_names.h"
 #include "velkor/codec/pack_stream.h"
 
 namespace nexalib {

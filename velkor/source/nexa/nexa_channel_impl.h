@@ -26,12 +26,12 @@
 #include "nexa/frame_reader.h"
 #include "nexa/listener_registry.h"
 #include "nexa/request_deadlines.h"
+#include "nexa/rpc_names.h"
 #include "nexa/server_list.h"
-#include "nexa/state_machine.h"
 #include "nexalib/net_proxy.h"
 #include "nexalib/nexa_listener.h"
 #include "nexalib/req_info.h"
-#include "service/rpc_names.h"
+#include "state_machine/state_machine.h"
 
 namespace nexalib {
 

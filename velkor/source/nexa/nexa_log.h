@@ -5,7 +5,7 @@
 //
 //   NEXA_LOG(logging::LOG_INFO, L"CNexaChannelImpl::Start", L" curState = %d", GetState());
 
-#include "service/log_shell.h"
+#include "log_shell/log_shell.h"
 
 // The level is checked before the arguments are evaluated: some convert strings.
 #define NEXA_LOG(severity, qualifiedName, detail, ...)                                          \

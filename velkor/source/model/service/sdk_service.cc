@@ -4,7 +4,7 @@
 #include "base/path_service.h"
 #include "base/thread_checks.h"
 #include "base/ui_message_loop.h"
-#include "service/log_shell.h"
+#include "log_shell/log_shell.h"
 #include "service/sdk_delegate_holder.h"
 #include "service/sdk_task_pool_group.h"
 

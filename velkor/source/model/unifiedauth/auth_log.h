@@ -6,7 +6,7 @@
 // Never log a password, token, check code or key: log its length.
 #pragma once
 
-#include "service/log_shell.h"
+#include "log_shell/log_shell.h"
 
 // The level is checked before the arguments are evaluated: some convert strings.
 #define AUTH_LOG(severity, qualifiedName, number, detail, ...)                                \

@@ -1,4 +1,4 @@
-#include "nexa/state_machine.h"
+#include "state_machine/state_machine.h"
 
 #include <gtest/gtest.h>
 

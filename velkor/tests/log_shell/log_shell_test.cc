@@ -1,4 +1,4 @@
-#include "service/log_shell.h"
+#include "log_shell/log_shell.h"
 
 #include <gtest/gtest.h>
 
