@@ -11,6 +11,9 @@
 // right after Close(). A connection can be connected again after Close(). Because Close()
 // waits for a callback in progress, a callback must not wait for a thread that may be
 // closing its connection (posting work elsewhere, as the channel does, is fine).
+//
+// On the road of a password login (docs/architecture.md) this is step 8 (the bytes to the
+// socket) and, on the way back, step 1 (bytes read and offered to the channel).
 
 #include <cstdint>
 

@@ -8,6 +8,10 @@
 // Everything but the listener calls runs on the channel thread "nexa"; the facade posts
 // there. The connection runs on that thread's loop: its callbacks arrive there between
 // tasks and are reposted, and a frame sent there goes to the socket at once.
+//
+// On the road of a password login (docs/architecture.md) the channel owns steps 3, 6 and 7
+// (connection, key exchange, the request and its frame) and, on the way back, steps 2 to 4
+// (frames read, the request found, its callback run).
 
 #include <atomic>
 #include <cstdint>

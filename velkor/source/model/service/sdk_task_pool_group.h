@@ -4,6 +4,9 @@
 //
 //   CSDKServiceTaskPoolGroup::GetInstance()->PostUserNotify(
 //       base::Bind(&DeliverAuthOk, param));     // any thread
+//
+// On the road of a password login (docs/architecture.md) this is step 7 of the way back: the
+// record posted to the host's UI loop.
 #pragma once
 
 #include <atomic>

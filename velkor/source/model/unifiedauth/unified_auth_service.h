@@ -12,6 +12,9 @@
 // transition table holds a counted reference. Once Initialize has filled the
 // table the service therefore lives until the process ends, which is what lets
 // the channel keep a plain pointer to it as listener.
+//
+// On the road of a password login (docs/architecture.md) this area owns steps 1, 2, 4 and 5
+// (DoAuth to the logon request) and, on the way back, steps 5 and 6 (the answer to the record).
 #pragma once
 
 #include <cstdint>
