@@ -30,7 +30,7 @@ fi
 # What a kit binary may import: Windows' own libraries and the kit's DLLs.
 declare -A allowed_imports
 for dll in advapi32 bcrypt comctl32 crypt32 gdi32 gdiplus kernel32 msimg32 msvcrt mswsock \
-           netapi32 ole32 oleaut32 psapi shell32 shlwapi user32 uxtheme version ws2_32 \
+           netapi32 oleacc ole32 oleaut32 psapi shell32 shlwapi user32 uxtheme version ws2_32 \
            base velkor; do
   allowed_imports[$dll.dll]=1
 done
