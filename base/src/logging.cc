@@ -72,6 +72,12 @@ Logger CurrentLogger() {
   return g_logger;
 }
 
+// The logger alone: it holds the sink, and a record needs nothing else.
+std::shared_ptr<spdlog::logger> CurrentSpdlogLogger() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_logger.logger;
+}
+
 void ShutdownAtExit(void*) { ShutdownLogging(); }
 
 // spdlog takes wide file names where the platform's are wide.
@@ -140,12 +146,17 @@ void ShutdownLogging() {
 LogMessage::LogMessage(const char* file, int line, LogSeverity severity)
     : file_(file), line_(line), severity_(severity) {}
 
+void LogText(const char* file, int line, LogSeverity severity, std::string_view text) {
+  if (!ShouldCreateLogMessage(severity)) return;
+  std::shared_ptr<spdlog::logger> logger = CurrentSpdlogLogger();
+  if (!logger) return;
+  logger->log(spdlog::source_loc{file, line, ""}, ToSpdlogLevel(severity),
+              spdlog::string_view_t(text.data(), text.size()));
+}
+
 LogMessage::~LogMessage() {
   if (!ShouldCreateLogMessage(severity_)) return;
-  Logger current = CurrentLogger();
-  if (!current.logger) return;
-  current.logger->log(spdlog::source_loc{file_, line_, ""}, ToSpdlogLevel(severity_),
-                      stream_.str());
+  LogText(file_, line_, severity_, stream_.str());
 }
 
 }  // namespace logging

@@ -209,6 +209,11 @@ std::wstring UTF8ToWide(std::string_view utf8) {
 
 std::string SysWideToUTF8(std::wstring_view wide) { return WideToUTF8(wide); }
 
+void AppendWideAsUTF8(std::wstring_view wide, std::string* out) {
+  out->reserve(out->size() + wide.size());
+  ForEachWideCodePoint(wide, [&](char32_t c) { AppendUTF8(c, out); });
+}
+
 std::u16string WideToUTF16(std::wstring_view wide) {
   std::u16string out;
   out.reserve(wide.size());

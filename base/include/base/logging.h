@@ -8,6 +8,7 @@
 #pragma once
 
 #include <sstream>
+#include <string_view>
 
 #include "base/file_path.h"
 
@@ -32,6 +33,10 @@ bool InitAsycLoggingHandler(const base::FilePath& settings_file, const base::Fil
 void FlushLogging();
 // Flushes and closes the log file; later records are discarded.
 void ShutdownLogging();
+
+// Writes `text` as one record from `file`:`line` when ShouldCreateLogMessage(severity):
+// the text is taken as it is, with no stream and no further formatting.
+void LogText(const char* file, int line, LogSeverity severity, std::string_view text);
 
 // One record; written when the object is destroyed.
 class LogMessage {

@@ -17,6 +17,8 @@ std::string WideToUTF8(std::wstring_view wide);
 std::wstring UTF8ToWide(std::string_view utf8);
 // The library's wide strings are Unicode on every platform, so this is WideToUTF8.
 std::string SysWideToUTF8(std::wstring_view wide);
+// WideToUTF8 appended to `out`, which keeps its capacity between calls.
+void AppendWideAsUTF8(std::wstring_view wide, std::string* out);
 std::u16string WideToUTF16(std::wstring_view wide);
 std::wstring UTF16ToWide(std::u16string_view utf16);
 

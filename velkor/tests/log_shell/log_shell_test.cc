@@ -73,4 +73,32 @@ TEST_F(LogShellTest, SeverityPicksTheRecordLevelAndTheMinimumLevelFilters) {
   logging::SetMinLogLevel(logging::LOG_INFO);
 }
 
+// The line of LogCall is the detail formatted after "<name>, <number>, ", as if the three
+// were one format; lines longer than any buffer kept between lines come out whole.
+TEST_F(LogShellTest, LineEqualsTheWholeFormatFormattedOnce) {
+  struct Case {
+    const wchar_t* name;
+    int number;
+    std::wstring text;  // the argument of the detail L"[%ls]"
+  };
+  const Case cases[] = {
+      {L"CNexaChannelImpl::Start", -2147483647 - 1, L""},
+      {L"CNexaChannelImpl::Send", 300, std::wstring(300, L'a')},
+      {L"CNexaChannelImpl::Send", 301, std::wstring(70000, L'b')},
+      {L"CNexaChannelImpl::Send", 302, L"short after long \u00e9"},
+      {L"C100%%Impl::Odd", 5, L"x"},
+  };
+  for (const Case& c : cases) {
+    LogCall(kLogTagNexa, logging::LOG_INFO, c.name, c.number, L"[%ls]", c.text.c_str());
+  }
+  std::string log = ReadLog();
+  for (const Case& c : cases) {
+    std::wstring format = base::StringPrintf(L"%ls, %d, [%%ls]", c.name, c.number);
+    std::string expected = std::string("CNexaServiceImpl ") +
+                           base::SysWideToUTF8(base::StringPrintf(format.c_str(), c.text.c_str())) +
+                           "\n";
+    EXPECT_NE(log.find(expected), std::string::npos) << expected.substr(0, 80);
+  }
+}
+
 }  // namespace
