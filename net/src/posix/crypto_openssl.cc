@@ -33,14 +33,26 @@ struct BioFree {
   void operator()(BIO* bio) const { BIO_free(bio); }
 };
 
+// The two ciphers, fetched once for the process: a fetch looks the algorithm up in the
+// provider tables, and a fetched cipher may serve every thread at once.
+struct CGcmCiphers {
+  std::unique_ptr<EVP_CIPHER, CipherFree> aes128{EVP_CIPHER_fetch(nullptr, "AES-128-GCM", nullptr)};
+  std::unique_ptr<EVP_CIPHER, CipherFree> aes256{EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr)};
+};
+
+const CGcmCiphers& GcmCiphers() {
+  static const CGcmCiphers* const ciphers = new CGcmCiphers;  // kept to the end, like OpenSSL's own state
+  return *ciphers;
+}
+
 // One GCM context per thread and direction, keyed once: fetching the cipher and expanding
 // the key on every frame costs about as much as encrypting a small frame.
 class CGcmContext {
  public:
   explicit CGcmContext(bool encrypt)
       : encrypt_(encrypt),
-        aes128_(EVP_CIPHER_fetch(nullptr, "AES-128-GCM", nullptr)),
-        aes256_(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr)),
+        aes128_(GcmCiphers().aes128.get()),
+        aes256_(GcmCiphers().aes256.get()),
         context_(EVP_CIPHER_CTX_new()) {}
   ~CGcmContext() { OPENSSL_cleanse(key_.data(), key_.size()); }
   CGcmContext(const CGcmContext&) = delete;
@@ -54,7 +66,7 @@ class CGcmContext {
     int ok = key == key_
                  ? EVP_CipherInit_ex(context_.get(), nullptr, nullptr, nullptr, nonce, encrypt)
                  : EVP_CipherInit_ex(context_.get(),
-                                     key.size() == 16 ? aes128_.get() : aes256_.get(),
+                                     key.size() == 16 ? aes128_ : aes256_,
                                      nullptr, keyBytes, nonce, encrypt);
     if (ok != 1) {
       Forget();
@@ -72,8 +84,8 @@ class CGcmContext {
 
  private:
   bool encrypt_;
-  std::unique_ptr<EVP_CIPHER, CipherFree> aes128_;
-  std::unique_ptr<EVP_CIPHER, CipherFree> aes256_;
+  const EVP_CIPHER* aes128_;
+  const EVP_CIPHER* aes256_;
   std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context_;
   std::string key_;
 };
