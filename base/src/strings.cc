@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cwchar>
+#include <type_traits>
 #include <vector>
 
 namespace base {
@@ -195,8 +196,7 @@ std::string StringPrintf(const char* format, ...) {
 
 std::string WideToUTF8(std::wstring_view wide) {
   std::string out;
-  out.reserve(wide.size());
-  ForEachWideCodePoint(wide, [&](char32_t c) { AppendUTF8(c, &out); });
+  AppendWideAsUTF8(wide, &out);
   return out;
 }
 
@@ -210,8 +210,25 @@ std::wstring UTF8ToWide(std::string_view utf8) {
 std::string SysWideToUTF8(std::wstring_view wide) { return WideToUTF8(wide); }
 
 void AppendWideAsUTF8(std::wstring_view wide, std::string* out) {
+  using Unit = std::make_unsigned_t<wchar_t>;
   out->reserve(out->size() + wide.size());
-  ForEachWideCodePoint(wide, [&](char32_t c) { AppendUTF8(c, out); });
+  size_t i = 0;
+  while (i < wide.size()) {
+    // A run of ASCII is copied as it is. No ASCII unit is part of a surrogate pair, so
+    // the runs between them decode exactly as the whole string would.
+    size_t end = i;
+    while (end < wide.size() && static_cast<Unit>(wide[end]) < 0x80) ++end;
+    if (end > i) {
+      size_t at = out->size();
+      out->resize(at + (end - i));
+      char* write = out->data() + at;
+      for (size_t k = i; k < end; ++k) *write++ = static_cast<char>(wide[k]);
+      i = end;
+    }
+    while (end < wide.size() && static_cast<Unit>(wide[end]) >= 0x80) ++end;
+    ForEachWideCodePoint(wide.substr(i, end - i), [&](char32_t c) { AppendUTF8(c, out); });
+    i = end;
+  }
 }
 
 std::u16string WideToUTF16(std::wstring_view wide) {

@@ -34,6 +34,28 @@ TEST(StringsTest, UnpairedSurrogatesInUTF16BecomeReplacementCharacters) {
   EXPECT_EQ(base::WideToUTF8(base::UTF16ToWide(lone_high)), "a\xEF\xBF\xBD" "b");
 }
 
+TEST(StringsTest, AppendWideAsUTF8KeepsWhatIsThereAndConvertsMixedRuns) {
+  struct Case {
+    std::string before;
+    std::wstring wide;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"x", L"", "x"},
+      {"x ", L"ab\u00e9cd", "x ab\xC3\xA9" "cd"},
+      {"", L"\u00e9\u00e9", "\xC3\xA9\xC3\xA9"},
+      {"", std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}, "a\xEF\xBF\xBD" "b"},
+      {"", std::wstring{L'a', static_cast<wchar_t>(0xD800)}, "a\xEF\xBF\xBD"},
+      {"t ", L"\U0001F600z", "t \xF0\x9F\x98\x80z"},
+  };
+  for (const Case& c : cases) {
+    std::string out = c.before;
+    base::AppendWideAsUTF8(c.wide, &out);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(base::WideToUTF8(c.wide), c.expected.substr(c.before.size()));
+  }
+}
+
 TEST(StringsTest, StringToIntReadsWholeNumbersAndReportsTheRest) {
   struct Case {
     std::string input;
