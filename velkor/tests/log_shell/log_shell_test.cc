@@ -95,9 +95,13 @@ TEST_F(LogShellTest, LineEqualsTheWholeFormatFormattedOnce) {
   for (const Case& c : cases) {
     std::wstring format = base::StringPrintf(L"%ls, %d, [%%ls]", c.name, c.number);
     std::string expected = std::string("CNexaServiceImpl ") +
-                           base::SysWideToUTF8(base::StringPrintf(format.c_str(), c.text.c_str())) +
-                           "\n";
-    EXPECT_NE(log.find(expected), std::string::npos) << expected.substr(0, 80);
+                           base::SysWideToUTF8(base::StringPrintf(format.c_str(), c.text.c_str()));
+    size_t at = log.find(expected);
+    ASSERT_NE(at, std::string::npos) << expected.substr(0, 80);
+    // The whole line: the end of line follows (CR LF on Windows).
+    ASSERT_LT(at + expected.size(), log.size());
+    EXPECT_TRUE(log[at + expected.size()] == '\r' || log[at + expected.size()] == '\n')
+        << expected.substr(0, 80);
   }
 }
 
