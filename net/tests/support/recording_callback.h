@@ -21,6 +21,8 @@ struct Event {
 
 class CRecordingCallback : public INetConnectCallback {
  public:
+  // Tests derive from it and own it through this type.
+  virtual ~CRecordingCallback() = default;
   void OnConnect(ResCode result) override { Record({Event::kConnect, result}); }
   int OnRecv(const char* data, int length) override;
   void OnError(ResCode result) override { Record({Event::kError, result}); }
