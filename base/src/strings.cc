@@ -3,8 +3,11 @@
 #include <climits>
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <type_traits>
 #include <vector>
+
+#include "base/wide_format.h"
 
 namespace base {
 namespace {
@@ -154,19 +157,9 @@ bool ParseInt(std::basic_string_view<Char> input, int* output) {
 }  // namespace
 
 std::wstring StringPrintV(const wchar_t* format, va_list args) {
-  // vswprintf reports only failure, not the size it needs: grow until it fits.
-  std::vector<wchar_t> buffer(256);
-  for (;;) {
-    va_list copy;
-    va_copy(copy, args);
-    int written = vswprintf(buffer.data(), buffer.size(), format, copy);
-    va_end(copy);
-    if (written >= 0 && static_cast<size_t>(written) < buffer.size()) {
-      return std::wstring(buffer.data(), written);
-    }
-    if (buffer.size() >= (1u << 24)) return std::wstring();
-    buffer.resize(buffer.size() * 4);
-  }
+  wchar_t first[256];
+  std::vector<wchar_t> spill;
+  return std::wstring(FormatWideInto({}, first, std::size(first), spill, format, args));
 }
 
 std::wstring StringPrintf(const wchar_t* format, ...) {

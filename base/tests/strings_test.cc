@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <vector>
+
+#include "base/wide_format.h"
+
 namespace {
 
 TEST(StringsTest, UTF8RoundTripsThroughWide) {
@@ -81,6 +86,37 @@ TEST(StringsTest, WideStringPrintfFormatsWideArgumentsAndGrows) {
   std::wstring long_text(5000, L'x');
   EXPECT_EQ(base::StringPrintf(L"[%ls]", long_text.c_str()).size(), 5002u);
   EXPECT_EQ(base::StringPrintf("%s=%d", "port", 80), "port=80");
+}
+
+std::wstring_view FormatInto(std::wstring_view prefix, wchar_t* first, size_t first_size,
+                             std::vector<wchar_t>& spill, const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::wstring_view text = base::FormatWideInto(prefix, first, first_size, spill, format, args);
+  va_end(args);
+  return text;
+}
+
+// The first buffer is used while prefix, text and terminator fit; past that the whole
+// text, prefix included, is in the spill buffer.
+TEST(StringsTest, FormatWideIntoUsesTheFirstBufferWhileTheTextFits) {
+  struct Case {
+    std::wstring_view prefix;
+    size_t text_length;
+    bool in_first;
+  };
+  const Case cases[] = {
+      {L"", 0, true},         {L"", 7, true},        {L"", 8, false},  {L"ab, ", 3, true},
+      {L"ab, ", 4, false},    {L"12345678", 0, false}, {L"ab, ", 5000, false},
+  };
+  for (const Case& c : cases) {
+    wchar_t first[8];
+    std::vector<wchar_t> spill;
+    const std::wstring text(c.text_length, L'x');
+    const std::wstring_view result = FormatInto(c.prefix, first, std::size(first), spill, L"%ls", text.c_str());
+    EXPECT_EQ(result, std::wstring(c.prefix) + text) << std::wstring(c.prefix) << L" + " << c.text_length;
+    EXPECT_EQ(result.data() == first, c.in_first) << std::wstring(c.prefix) << L" + " << c.text_length;
+  }
 }
 
 TEST(StringsTest, MD5StringIsLowerCaseHex) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_format.h"
+
 namespace {
 
 logging::LogSeverity RecordSeverity(int severity) {
@@ -24,10 +26,7 @@ logging::LogSeverity RecordSeverity(int severity) {
 // has: readers of the log files match on it.
 constexpr int kRecordLine = 31;
 
-// The limit of base::StringPrintV and its sequence of sizes (256, then four times the
-// last), so that a line fits, or is dropped to an empty text, exactly when it would there.
-constexpr size_t kSizeLimit = size_t{1} << 24;
-constexpr size_t kLineSize = 1024;  // one of those sizes
+constexpr size_t kLineSize = 1024;
 constexpr size_t kPrefixSize = 256;
 
 // Per thread, reused from line to line. Plain arrays: with MinGW's emulated TLS, the
@@ -42,39 +41,12 @@ LineBuffer& Buffer() {
   return buffer;
 }
 
-// Formats `prefix` followed by `format` with `args` into `buffer` of `size` units.
-// Returns the length, or -1 when it does not fit.
-long FormatAt(wchar_t* buffer, size_t size, std::wstring_view prefix, const wchar_t* format,
-              va_list args) {
-  if (prefix.size() >= size) return -1;
-  std::wmemcpy(buffer, prefix.data(), prefix.size());
-  va_list copy;
-  va_copy(copy, args);
-  int written = vswprintf(buffer + prefix.size(), size - prefix.size(), format, copy);
-  va_end(copy);
-  if (written < 0 || prefix.size() + static_cast<size_t>(written) >= size) return -1;
-  return static_cast<long>(prefix.size() + static_cast<size_t>(written));
-}
-
-// Writes "<tag> <prefix><format formatted>" as one record; the text is empty where
-// base::StringPrintV would give an empty string.
+// Writes "<tag> <prefix><format formatted>" as one record.
 void WriteLine(const char* tag, logging::LogSeverity severity, std::wstring_view prefix,
                const wchar_t* format, va_list args) {
-  std::wstring_view formatted;
-  std::vector<wchar_t> large;
-  long length = FormatAt(Buffer().line, kLineSize, prefix, format, args);
-  if (length >= 0) {
-    formatted = std::wstring_view(Buffer().line, static_cast<size_t>(length));
-  } else {
-    for (size_t size = kLineSize * 4; size <= kSizeLimit; size *= 4) {
-      large.resize(size);
-      length = FormatAt(large.data(), size, prefix, format, args);
-      if (length >= 0) {
-        formatted = std::wstring_view(large.data(), static_cast<size_t>(length));
-        break;
-      }
-    }
-  }
+  std::vector<wchar_t> spill;
+  const std::wstring_view formatted =
+      base::FormatWideInto(prefix, Buffer().line, kLineSize, spill, format, args);
   std::string text;
   text.reserve(std::strlen(tag) + 1 + formatted.size());
   text.append(tag);
