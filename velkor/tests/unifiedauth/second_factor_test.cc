@@ -73,6 +73,28 @@ TEST_F(SecondFactorTest, ARefusalOfAnotherTypeEndsTheLogin) {
   EXPECT_TRUE(channel_test::Eventually([&] { return CallCount("ScSession/stop") == 1; }));
 }
 
+// The host starts another login while the code check of the first is on its way: the
+// late success must not report the newer login's account with the first one's tokens.
+TEST_F(SecondFactorTest, ALateSecondFactorSuccessNeverReportsTheNextLoginsAccount) {
+  NeedSecondFactor(L"dave");
+  gateway_->SetFaults({"delay:LogonProxy/login2=500"});
+  auth().DoSecurityAuth(L"246810", L"umid-42", uauth::SECURITY_LOGIN_CODE);
+  ASSERT_TRUE(channel_test::Eventually([&] { return CallCount("LogonProxy/login2") == 1; }));
+  Login(L"alice", base::UTF8ToWide(kPassword));
+  const Received first = Next();
+  ASSERT_EQ(first.type, "authOk");
+  ASSERT_EQ(first.ok.shortUid, L"alice") << "alice's login took longer than dave's answer was held";
+  // Answered after dave's late success on the same connection, so its record comes
+  // after whatever came of that one.
+  gateway_->SetFaults({"delay:LogonProxy/login=1000"});
+  Login(L"alice", base::UTF8ToWide(kPassword));
+  const Received next = Next();
+  ASSERT_EQ(next.type, "authOk");
+  EXPECT_EQ(next.ok.shortUid, L"alice");
+  EXPECT_EQ(next.ok.loginToken, L"lt-alice");
+  EXPECT_EQ(Settle(), 0u);
+}
+
 // Both queries are out before either answer comes back: each failure is read
 // as a failure of the last query sent, whatever its answer says.
 TEST_F(SecondFactorTest, FailedQueriesFollowTheLastQuerySent) {

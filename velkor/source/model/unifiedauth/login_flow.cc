@@ -192,6 +192,7 @@ void CUnifiedAuthService::HandleAuthPacket(const std::string& body, bool current
     if (current) {
       ProcessEvent(EV_LOGIN_OK);
       lastLogin_ = answer;
+      lastLoginOf_ = turns_.current();
     }
     UpdateServerTime(answer.serverTime);
     ModelAuthOkParam ok = AuthOkFrom(answer, answer.tokens);
@@ -214,6 +215,7 @@ void CUnifiedAuthService::HandleAuthPacket(const std::string& body, bool current
     if (current) {
       ProcessEvent(EV_NEED_2ND_AUTH);
       lastLogin_ = answer;
+      lastLoginOf_ = turns_.current();
     }
     ModelNeed2ndAuthParam need2nd;
     need2nd.shortUid = logon::ShortUid(answer.uid);

@@ -45,8 +45,9 @@ void CUnifiedAuthService::SendAuthDataQuery(AuthDataKind kind, const char* type,
   SendLogonRequest(kRpcQueryAuthData, logon::PackRequest(std::move(query)));
 }
 
-void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body, bool current) {
+void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body, uint32_t login) {
   DCHECK_RUNS_ON(worker_.message_loop());
+  const bool current = turns_.IsCurrent(login);
   logon::LogonResponse<logon::Login2Rsp> response;
   if (response.UnpackData(body) != codec::PACK_OK) {
     if (current) ProcessEvent(EV_RSP_ERROR);
@@ -74,6 +75,13 @@ void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body, boo
     }
     AUTH_LOG(logging::LOG_ERROR, L"CUnifiedAuthService::HandleSecurityLoginPacket", 606,
              L"HandleSecurityLoginPacket login fail,errcode:%x", result);
+    return;
+  }
+  if (lastLoginOf_ > login) {
+    // A newer login's answer has replaced the one this request was sent with: the
+    // account it would report is not the one that passed the check.
+    AUTH_LOG(logging::LOG_WARNING, L"CUnifiedAuthService::HandleSecurityLoginPacket", 579,
+             L"second factor of an ended login accepted late; not reported.");
     return;
   }
   if (current) ProcessEvent(EV_SECURITY_LOGIN_OK);

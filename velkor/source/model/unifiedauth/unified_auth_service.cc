@@ -224,7 +224,7 @@ void CUnifiedAuthService::OnSendCallbackTask(nexalib::SEND_STATE state, const st
   if (IsLogonCall(kRpcLogin, _interface, _method)) {
     HandleAuthPacket(body, current);
   } else if (IsLogonCall(kRpcLogin2, _interface, _method)) {
-    HandleSecurityLoginPacket(body, current);
+    HandleSecurityLoginPacket(body, login);
   } else if (IsLogonCall(kRpcQueryAuthData, _interface, _method)) {
     HandleSecurityMethodPacket(body, current);
   } else if (IsLogonCall(kRpcGetVendomoTokenByBizToken, _interface, _method)) {

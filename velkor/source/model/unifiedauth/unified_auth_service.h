@@ -126,7 +126,7 @@ class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafe
   // the answer belongs to the login under way (see LoginTurns); one that does
   // not still delivers its record but leaves the state and the connection alone.
   void HandleAuthPacket(const std::string& body, bool current);
-  void HandleSecurityLoginPacket(const std::string& body, bool current);
+  void HandleSecurityLoginPacket(const std::string& body, uint32_t login);
   void HandleSecurityMethodPacket(const std::string& body, bool current);
   void HandleGetTokenPacket(const std::string& body, bool current);
   void HandleStopedByServer();
@@ -164,6 +164,7 @@ class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafe
   bool keepConnection_ = false;
   bool keepForToken_ = false;
   logon::LoginRsp lastLogin_;  // the current login's last answer with result 0 or 9
+  uint32_t lastLoginOf_ = 0;   // the login whose answer lastLogin_ holds; logins only count up
   DeviceEvidence device_;      // sent with the last "login"
   int32_t securityLoginType_ = 0;
   int32_t authDataKind_ = AUTH_DATA_PRODUCTS;
