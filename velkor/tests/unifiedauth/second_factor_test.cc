@@ -179,5 +179,25 @@ TEST_F(WebTokenTest, RefusedAndUndecodableExchangesReportTheirCodes) {
   EXPECT_EQ(CallCount("ScSession/stop"), 0) << "keepConnection keeps it open";
 }
 
+// Another account logs in while the exchange is on its way: the late key must not sign
+// that account's URLs.
+TEST_F(WebTokenTest, ALateExchangeNeverSignsTheNextLoginsUrls) {
+  LoggedIn(true);
+  gateway_->SetFaults({"delay:LogonProxy/getVendomoTokenByBizToken=500"});
+  auth().GetVendomoToken(L"", L"biz-ok");
+  ASSERT_TRUE(channel_test::Eventually([&] { return CallCount("LogonProxy/getVendomoTokenByBizToken") == 1; }));
+  Login(L"eleven", base::UTF8ToWide(kPassword));
+  const Received first = Next();
+  ASSERT_EQ(first.type, "authOk");
+  ASSERT_EQ(first.ok.shortUid, L"abc") << "the login took longer than the exchange's answer was held";
+  // Answered after the exchange on the same connection, so its record comes after
+  // whatever came of that one.
+  gateway_->SetFaults({"delay:LogonProxy/login=1000"});
+  Login(L"eleven", base::UTF8ToWide(kPassword));
+  EXPECT_EQ(Next().type, "authOk");
+  EXPECT_EQ(SignOnUrl().find(L"wp-1"), std::wstring::npos) << SignOnUrl();
+  EXPECT_EQ(Settle(), 0u);
+}
+
 }  // namespace
 }  // namespace auth_test

@@ -228,7 +228,7 @@ void CUnifiedAuthService::OnSendCallbackTask(nexalib::SEND_STATE state, const st
   } else if (IsLogonCall(kRpcQueryAuthData, _interface, _method)) {
     HandleSecurityMethodPacket(body, current);
   } else if (IsLogonCall(kRpcGetVendomoTokenByBizToken, _interface, _method)) {
-    HandleGetTokenPacket(body, current);
+    HandleGetTokenPacket(body, login);
   }
 }
 

@@ -128,7 +128,7 @@ class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafe
   void HandleAuthPacket(const std::string& body, bool current);
   void HandleSecurityLoginPacket(const std::string& body, uint32_t login);
   void HandleSecurityMethodPacket(const std::string& body, bool current);
-  void HandleGetTokenPacket(const std::string& body, bool current);
+  void HandleGetTokenPacket(const std::string& body, uint32_t login);
   void HandleStopedByServer();
 
   // Returns to ST_IDLE; the login under way, if any, ends.
