@@ -25,7 +25,19 @@ std::optional<std::wstring> CSetupStrategyForShortcut::LinkPath(const std::wstri
                                                                  const ShortcutItem& item) {
   // A link that leads to the base folder itself or out of it (".", "\\", " ", "..\\x")
   // names what this installation never made.
-  return ResolveInside(base, item.link);
+  std::optional<std::wstring> path = ResolveInside(base, item.link);
+  if (!path) {
+    system_.NoteRefused(L"refused to remove a shortcut outside its folder:", base + item.link);
+    return std::nullopt;
+  }
+  // A folder link on the way leads somewhere else entirely, wherever the text says.
+  for (const std::wstring& folder : FoldersBetween(base, *path)) {
+    if (system_.IsFolderLink(folder)) {
+      system_.NoteRefused(L"refused to remove a shortcut through a folder link:", *path);
+      return std::nullopt;
+    }
+  }
+  return path;
 }
 
 void CSetupStrategyForDesktopIcon::Uninstall() {

@@ -29,8 +29,9 @@ class CSetupStrategyForShortcut : public ISetupStrategy {
   // then nothing is done, since the links would otherwise name the drive's root.
   [[nodiscard]] std::wstring BaseFolder();
   [[nodiscard]] virtual std::wstring SystemBaseFolder() = 0;
-  // The item's link below `base`; nothing when it does not lie strictly inside it.
-  [[nodiscard]] static std::optional<std::wstring> LinkPath(const std::wstring& base, const ShortcutItem& item);
+  // The item's link below `base`; nothing, noted in the log, when it does not lie
+  // strictly inside it or a folder on the way there is a link.
+  [[nodiscard]] std::optional<std::wstring> LinkPath(const std::wstring& base, const ShortcutItem& item);
 
   ISetupSystem& system_;
   std::vector<ShortcutItem> items_;

@@ -40,9 +40,14 @@ class ISetupSystem {
                               const std::wstring& linkPath) = 0;
 
   [[nodiscard]] virtual PathKind GetPathKind(const std::wstring& path) = 0;
+  // True when `path` is a folder that is a link (junction or symbolic link).
+  [[nodiscard]] virtual bool IsFolderLink(const std::wstring& path) = 0;
   virtual void RemoveFile(const std::wstring& path) = 0;
   // The folder with everything inside it.
   virtual void RemoveFolderTree(const std::wstring& path) = 0;
+
+  // Notes in the install log that `path` was left alone, and why.
+  virtual void NoteRefused(const wchar_t* reason, const std::wstring& path) = 0;
 };
 
 // The system the program works on; provided by the Windows build.

@@ -89,3 +89,16 @@ std::optional<std::wstring> ResolveInside(const std::wstring& base, const std::w
   if (!folder || !path || !IsStrictlyInside(*path, *folder)) return std::nullopt;
   return path->Text();
 }
+
+std::vector<std::wstring> FoldersBetween(const std::wstring& base, const std::wstring& path) {
+  const auto folder = ReadWindowsPath(base);
+  const auto inside = ReadWindowsPath(path);
+  std::vector<std::wstring> between;
+  if (!folder || !inside || !IsStrictlyInside(*inside, *folder)) return between;
+  WindowsPath step{inside->root, {inside->parts.begin(), inside->parts.begin() + folder->parts.size()}};
+  for (size_t part = folder->parts.size(); part + 1 < inside->parts.size(); ++part) {
+    step.parts.push_back(inside->parts[part]);
+    between.push_back(step.Text());
+  }
+  return between;
+}

@@ -30,3 +30,6 @@ struct WindowsPath {
 // `relative` (a link of the setup description) resolved against `base`; nothing when
 // the result is not strictly inside `base`, or either cannot be read.
 [[nodiscard]] std::optional<std::wstring> ResolveInside(const std::wstring& base, const std::wstring& relative);
+// The folders strictly between `base` and `path` (a result of ResolveInside on `base`),
+// outermost first.
+[[nodiscard]] std::vector<std::wstring> FoldersBetween(const std::wstring& base, const std::wstring& path);

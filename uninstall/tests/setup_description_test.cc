@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,14 @@ class RecordingSystem final : public ISetupSystem {
     return found == paths.end() ? PathKind::kMissing : found->second;
   }
   void RemoveFile(const std::wstring& path) override { Record(L"rm " + path); }
+  bool IsFolderLink(const std::wstring& path) override { return folderLinks.count(path) != 0; }
   void RemoveFolderTree(const std::wstring& path) override { Record(L"rmtree " + path); }
+  void NoteRefused(const wchar_t* reason, const std::wstring& path) override {
+    refused.push_back(std::wstring(reason) + L" " + path);
+  }
 
+  std::set<std::wstring> folderLinks;
+  std::vector<std::wstring> refused;
   std::wstring desktop = L"D:\\Desktop";
   std::wstring programs = L"P:\\Programs\\";
   std::map<std::wstring, PathKind> paths;
@@ -316,7 +323,29 @@ TEST_F(SetupDescriptionTest, ShortcutsLeaveEverythingOutsideTheirBaseFolder) {
     for (const auto& strategy : strategies_) strategy->Uninstall();
 
     EXPECT_THAT(system_.calls, IsEmpty()) << link;
+    EXPECT_EQ(system_.refused.size(), 2u) << link << ": each refusal is in the log";
+    system_.refused.clear();
   }
+}
+
+TEST_F(SetupDescriptionTest, ShortcutsAreNotRemovedThroughAFolderLink) {
+  ASSERT_TRUE(Load(R"(
+      <desktopicon><icon link="Linked\A.lnk"/><icon link="Plain\B.lnk"/></desktopicon>
+      <startmenu><entry link="Vantle\Linked\Sub"/><entry link="Vantle\Own"/><entry link="Linked"/></startmenu>)"));
+  system_.paths = {{L"P:\\Programs\\Vantle\\Linked\\Sub", PathKind::kFolder},
+                   {L"P:\\Programs\\Vantle\\Own", PathKind::kFolder},
+                   {L"P:\\Programs\\Linked", PathKind::kFolder}};
+  // The links lead elsewhere, e.g. into the user's documents.
+  system_.folderLinks = {L"D:\\Desktop\\Linked", L"P:\\Programs\\Vantle\\Linked", L"P:\\Programs\\Linked"};
+
+  for (const auto& strategy : strategies_) strategy->Uninstall();
+
+  // A link that is itself the entry is removed as a link, never what it leads to.
+  EXPECT_THAT(system_.calls, ElementsAre(L"rm D:\\Desktop\\Plain\\B.lnk", L"rmtree P:\\Programs\\Vantle\\Own",
+                                         L"rmtree P:\\Programs\\Linked"));
+  EXPECT_THAT(system_.refused,
+              ElementsAre(L"refused to remove a shortcut through a folder link: D:\\Desktop\\Linked\\A.lnk",
+                          L"refused to remove a shortcut through a folder link: P:\\Programs\\Vantle\\Linked\\Sub"));
 }
 
 TEST_F(SetupDescriptionTest, RegistryUninstallRefusesAnItemWithoutSubkey) {

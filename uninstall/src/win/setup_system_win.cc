@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include "uninstall/src/common/folder_entries.h"
+#include "uninstall/src/common/install_log.h"
 #include "uninstall/src/common/utilfunc.h"
 #include "uninstall/src/create_shortcut.h"
 #include "uninstall/src/run_process.h"
@@ -49,4 +51,10 @@ PathKind CWinSetupSystem::GetPathKind(const std::wstring& path) {
 
 void CWinSetupSystem::RemoveFile(const std::wstring& path) { ::DeleteFileW(path.c_str()); }
 
+bool CWinSetupSystem::IsFolderLink(const std::wstring& path) { return ::IsFolderLink(path); }
+
 void CWinSetupSystem::RemoveFolderTree(const std::wstring& path) { UtilFunc::DeleteFolder(path, true); }
+
+void CWinSetupSystem::NoteRefused(const wchar_t* reason, const std::wstring& path) {
+  LogError(LogText(reason).Path(path));
+}

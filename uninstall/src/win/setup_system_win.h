@@ -26,5 +26,8 @@ class CWinSetupSystem final : public ISetupSystem {
 
   PathKind GetPathKind(const std::wstring& path) override;
   void RemoveFile(const std::wstring& path) override;
+  bool IsFolderLink(const std::wstring& path) override;
   void RemoveFolderTree(const std::wstring& path) override;
+
+  void NoteRefused(const wchar_t* reason, const std::wstring& path) override;
 };

@@ -237,7 +237,9 @@ class HangingSystem final : public ISetupSystem {
   void CreateShortcut(const std::wstring&, const std::wstring&, const std::wstring&) override {}
   PathKind GetPathKind(const std::wstring&) override { return PathKind::kMissing; }
   void RemoveFile(const std::wstring&) override {}
+  bool IsFolderLink(const std::wstring&) override { return false; }
   void RemoveFolderTree(const std::wstring&) override {}
+  void NoteRefused(const wchar_t*, const std::wstring&) override {}
 
   volatile bool entered = false;
 
