@@ -77,9 +77,7 @@ void CUnifiedAuthService::HandleSecurityLoginPacket(const std::string& body, uin
              L"HandleSecurityLoginPacket login fail,errcode:%x", result);
     return;
   }
-  if (lastLoginOf_ > login) {
-    // A newer login's answer has replaced the one this request was sent with: the
-    // account it would report is not the one that passed the check.
+  if (AnswerReplacedSince(login)) {
     AUTH_LOG(logging::LOG_WARNING, L"CUnifiedAuthService::HandleSecurityLoginPacket", 579,
              L"second factor of an ended login accepted late; not reported.");
     return;

@@ -129,6 +129,9 @@ class CUnifiedAuthService : public zeph::CZephCOMRootObject<zeph::CCOMThreadSafe
   void HandleSecurityLoginPacket(const std::string& body, uint32_t login);
   void HandleSecurityMethodPacket(const std::string& body, bool current);
   void HandleGetTokenPacket(const std::string& body, uint32_t login);
+  // True when a newer login's answer has replaced the one that requests of `login` were
+  // sent with: an answer to them must not be taken as that newer account's.
+  [[nodiscard]] bool AnswerReplacedSince(uint32_t login) const { return lastLoginOf_ > login; }
   void HandleStopedByServer();
 
   // Returns to ST_IDLE; the login under way, if any, ends.

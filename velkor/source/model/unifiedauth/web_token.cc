@@ -22,9 +22,7 @@ void CUnifiedAuthService::GetVendomoTokenTask(const std::wstring& bizToken) {
 void CUnifiedAuthService::HandleGetTokenPacket(const std::string& body, uint32_t login) {
   DCHECK_RUNS_ON(worker_.message_loop());
   const bool current = turns_.IsCurrent(login);
-  if (lastLoginOf_ > login) {
-    // A newer login's answer has replaced the one the exchange was sent for: its key
-    // would sign that other account's URLs.
+  if (AnswerReplacedSince(login)) {
     AUTH_LOG(logging::LOG_WARNING, L"CUnifiedAuthService::HandleGetTokenPacket", 664,
              L"web token of an ended login answered late; not used.");
     return;
