@@ -39,13 +39,19 @@ constexpr int kFramesPerRound = 400;
 // Goal: the frame code adds at most 10 % to the compression and AES calls it makes.
 constexpr double kOverheadPctLimit = 10;
 
-// Builds and reads back `count` frames of `body`; their time in nanoseconds.
-double BuildAndRead(const std::string& body, int count) {
+// The envelope of a logon answer, as the frames carry it.
+nexalib::RpcEnvelope AnswerEnvelope() {
   nexalib::RpcEnvelope envelope;
   envelope._interface = "LogonProxy";
   envelope._method = "login";
   envelope.callType = nexalib::kCallResponse;
   envelope.seqId = 12;
+  return envelope;
+}
+
+// Builds and reads back `count` frames of `body`; their time in nanoseconds.
+double BuildAndRead(const std::string& body, int count) {
+  const nexalib::RpcEnvelope envelope = AnswerEnvelope();
   size_t delivered = 0;
   nexalib::FrameReader reader(
       [&](int32_t, const nexalib::RpcEnvelope&, std::string_view b) { delivered += b.size(); });
@@ -59,14 +65,16 @@ double BuildAndRead(const std::string& body, int count) {
   return delivered == body.size() * static_cast<size_t>(count) ? ns : -1;
 }
 
-// The compression and AES calls of `count` frames alone; their time in nanoseconds.
+// The compression and AES calls of `count` frames alone, on the bytes a frame of `body`
+// hands them (its envelope and body); their time in nanoseconds.
 double NetCallsAlone(const std::string& body, int count) {
+  const std::string plain = nexalib::PackMessage(AnswerEnvelope(), body);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
     std::string deflated, inflated;
-    if (!net::Compress(body, deflated, -1)) return -1;
+    if (!net::Compress(plain, deflated, -1)) return -1;
     const std::string decrypted = net::AesDecode(kKey, net::AesEncode(kKey, deflated), false);
-    if (!net::UnCompress(decrypted, body.size() + 100, inflated)) return -1;
+    if (!net::UnCompress(decrypted, plain.size() + 100, inflated)) return -1;
     benchmark::DoNotOptimize(inflated.data());
   }
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
