@@ -20,8 +20,7 @@
 //
 //   wine bin/uninstall_dialog_frames_bench.exe [rounds]
 #include <windows.h>
-#include <objidl.h>
-#include <gdiplus.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,8 +35,8 @@
 #include "uninstall/src/common/install_log.h"
 #include "uninstall/src/uninstall_main_dlg.h"
 #include "uninstall/tests/dialog/dialog_script.h"
-#include "uninstall/toolkit/resource_tables.h"
 #include "uninstall/toolkit/sw_messages.h"
+#include "uninstall/toolkit/win/toolkit_start.h"
 
 namespace {
 
@@ -189,12 +188,7 @@ int wmain(int argc, wchar_t** argv) {
   const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 3;
   // Set up as the program is before its window.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  Gdiplus::GdiplusStartupInput gdiplus_input;
-  ULONG_PTR gdiplus = 0;
-  Gdiplus::GdiplusStartup(&gdiplus, &gdiplus_input, nullptr);
-  LoadStringTable();
-  LoadSkinTable();
-  LoadStyleTable();
+  StartToolkit();
 
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
@@ -222,6 +216,5 @@ int wmain(int argc, wchar_t** argv) {
               spread.median, spread.high, spread.median / kFrameLimitMs, spread.high / kFrameLimitMs, kFrameLimitMs);
   DeleteFileW(log.c_str());
   RemoveDirectoryW(base.c_str());
-  Gdiplus::GdiplusShutdown(gdiplus);
   return 0;
 }

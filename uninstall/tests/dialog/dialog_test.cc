@@ -15,6 +15,7 @@
 #include "uninstall/tests/dialog/fake_install.h"
 #include "uninstall/tests/dialog/program_environment.h"
 #include "uninstall/tests/dialog/surface_png.h"
+#include "uninstall/toolkit/resource_tables.h"
 #include "uninstall/toolkit/sw_progress_bar.h"
 
 namespace {
