@@ -5,11 +5,14 @@
 namespace {
 
 std::wstring TopFolderName(int folder) { return L"f" + std::to_wstring(folder / 25); }
-std::wstring FolderName(int folder) { return TopFolderName(folder) + L"\\s" + std::to_wstring(folder); }
+std::wstring FolderName(int folder) {
+  return TopFolderName(folder) + L"\\s" + std::to_wstring(folder);
+}
 std::wstring FileName(int file) { return L"file" + std::to_wstring(file) + L".dat"; }
 
 bool WriteWholeFile(const std::wstring& path, const char* bytes, DWORD size) {
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const bool ok = WriteFile(handle, bytes, size, &written, nullptr) && written == size;
@@ -21,11 +24,13 @@ bool WriteWholeFile(const std::wstring& path, const char* bytes, DWORD size) {
 
 bool MakeLargeTree(const std::wstring& root) {
   static const char kContent[] = "installed file content";
-  static const char kSetup[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setup><install/><uninstall/></setup>\n";
+  static const char kSetup[] =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setup><install/><uninstall/></setup>\n";
   for (int folder = 0; folder < kLargeTreeFolders; ++folder) {
     const std::wstring dir = root + FolderName(folder) + L"\\";
     CreateDirectoryW((root + TopFolderName(folder)).c_str(), nullptr);
-    if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      return false;
     for (int file = 0; file < kLargeTreeFilesPerFolder; ++file) {
       if (!WriteWholeFile(dir + FileName(file), kContent, sizeof(kContent) - 1)) return false;
     }
@@ -36,7 +41,8 @@ bool MakeLargeTree(const std::wstring& root) {
 void DeleteLargeTree(const std::wstring& root) {
   for (int folder = 0; folder < kLargeTreeFolders; ++folder) {
     const std::wstring dir = root + FolderName(folder) + L"\\";
-    for (int file = 0; file < kLargeTreeFilesPerFolder; ++file) DeleteFileW((dir + FileName(file)).c_str());
+    for (int file = 0; file < kLargeTreeFilesPerFolder; ++file)
+      DeleteFileW((dir + FileName(file)).c_str());
     RemoveDirectoryW(dir.c_str());
     if (folder % 25 == 24) RemoveDirectoryW((root + TopFolderName(folder)).c_str());
   }

@@ -63,7 +63,8 @@ int wmain(int argc, wchar_t** argv) {
     CreateDirectoryW(installed.c_str(), nullptr);
     CreateDirectoryW(plain.c_str(), nullptr);
     if (!MakeLargeTree(installed) || !MakeLargeTree(plain) ||
-        !CopyFileW((ModuleDir() + L"uninstall.exe").c_str(), (installed + L"uninstall.exe").c_str(), FALSE)) {
+        !CopyFileW((ModuleDir() + L"uninstall.exe").c_str(), (installed + L"uninstall.exe").c_str(),
+                   FALSE)) {
       std::fprintf(stderr, "large_uninstall_bench: cannot make the installation\n");
       return 1;
     }

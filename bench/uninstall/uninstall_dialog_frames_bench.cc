@@ -7,19 +7,22 @@
 // thread timer on the window thread marks the bar dirty, which has the host post its
 // redraw message, and delivers that message at once: the host draws the dirty part and
 // pushes the surface to the screen. The frame's duration runs from the tick until the
-// surface is pushed; the messages other threads send meanwhile are handled in it. Between Enter and the finish page each round records
+// surface is pushed; the messages other threads send meanwhile are handled in it.
+// Between Enter and the finish page each round records
 //   - the interval between successive completed frames: median, p99 and the longest,
 //     which is held against the limit of 50 ms (vs_limit = longest / 50), and when
 //     the longest ended (at_s, seconds after Enter);
 //   - each frame's own duration, median and longest;
 //   - the longest stall: how far beyond the period a tick came late, i.e. the longest
 //     time the window thread could not run its timer at all;
-//   - the removal's total time.
+//   - the removal's total time, Enter to the finish page: never below the bar's own
+//     99 steps of 20 ms, which the page waits for.
 // The bar's own 20 ms steps repaint as well; they are the dialog's work, not frames here.
 // The files are checked to be gone after every round.
 //
 //   wine bin/uninstall_dialog_frames_bench.exe [rounds]
 #include <windows.h>
+
 #include <objbase.h>
 
 #include <algorithm>
@@ -161,13 +164,17 @@ bool RunRound(const std::wstring& root, Round& round) {
   });
   const int result = dialog.DoModal();
   if (!started || !script.Done() || result != kResultFinished) {
-    std::fprintf(stderr, "uninstall_dialog_frames_bench: the dialog did not run the removal (result %d)\n", result);
+    std::fprintf(stderr,
+                 "uninstall_dialog_frames_bench: the dialog did not run the removal (result %d)\n",
+                 result);
     return false;
   }
   const int left = LargeTreeFoldersLeft(root);
   if (left != 0 || GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    std::fprintf(stderr, "uninstall_dialog_frames_bench: %d of the %d folders are left after the finish page\n", left,
-                 kLargeTreeFolders);
+    std::fprintf(
+        stderr,
+        "uninstall_dialog_frames_bench: %d of the %d folders are left after the finish page\n",
+        left, kLargeTreeFolders);
     return false;
   }
   round.removal_s = frames.removal_ms / 1000;
@@ -192,28 +199,33 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring base =
-      std::wstring(temp) + L"uninstall-dialog-frames-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  const std::wstring base = std::wstring(temp) + L"uninstall-dialog-frames-" +
+                            std::to_wstring(GetCurrentProcessId()) + L"\\";
   CreateDirectoryW(base.c_str(), nullptr);
   const std::wstring log = base + L"install.log";
   InitInstallLog(WideToAnsi(log));
 
-  std::printf("%d files in %d folders; a frame every %u ms; milliseconds unless said\n"
-              "round  removal_s  frames  interval: median    p99  longest   at_s  frame: median  longest  stall  vs_limit\n",
-              kLargeTreeFolders * kLargeTreeFilesPerFolder, kLargeTreeFolders, kFramePeriodMs);
+  std::printf(
+      "%d files in %d folders; a frame every %u ms; milliseconds unless said\n"
+      "round  removal_s  frames  interval: median    p99  longest   at_s  frame: median  longest  "
+      "stall  vs_limit\n",
+      kLargeTreeFolders * kLargeTreeFilesPerFolder, kLargeTreeFolders, kFramePeriodMs);
   std::vector<double> longest;
   for (int index = 0; index < rounds; ++index) {
     Round round;
     if (!RunRound(base + L"install" + std::to_wstring(index) + L"\\", round)) return 1;
     longest.push_back(round.interval_longest);
-    std::printf("%5d  %9.1f  %6zu  %16.1f  %5.1f  %7.1f  %5.1f  %13.2f  %7.1f  %5.1f  %8.2f\n", index, round.removal_s,
-                round.frames, round.interval_median, round.interval_p99, round.interval_longest, round.longest_at_s,
-                round.frame_median,
-                round.frame_longest, round.stall_longest, round.interval_longest / kFrameLimitMs);
+    std::printf("%5d  %9.1f  %6zu  %16.1f  %5.1f  %7.1f  %5.1f  %13.2f  %7.1f  %5.1f  %8.2f\n",
+                index, round.removal_s, round.frames, round.interval_median, round.interval_p99,
+                round.interval_longest, round.longest_at_s, round.frame_median, round.frame_longest,
+                round.stall_longest, round.interval_longest / kFrameLimitMs);
   }
   const measure::Spread spread = measure::SpreadOf(longest);
-  std::printf("longest frame interval: median round %.1f ms, worst %.1f ms; vs_limit %.2f (worst %.2f, limit %.0f ms)\n",
-              spread.median, spread.high, spread.median / kFrameLimitMs, spread.high / kFrameLimitMs, kFrameLimitMs);
+  std::printf(
+      "longest frame interval: median round %.1f ms, worst %.1f ms; vs_limit %.2f (worst %.2f, "
+      "limit %.0f ms)\n",
+      spread.median, spread.high, spread.median / kFrameLimitMs, spread.high / kFrameLimitMs,
+      kFrameLimitMs);
   DeleteFileW(log.c_str());
   RemoveDirectoryW(base.c_str());
   return 0;

@@ -224,7 +224,8 @@ TEST_F(UninstallDialogTest, AFileReportDoesNotWaitForTheWindowThread) {
         // had to take would hold the reporter until the bound.
         CWorkerThread reporter =
             StartThread([&] { dialog.OnUninstallProgress(2, install_.Dir() + L"app.dll"); });
-        EXPECT_TRUE(reporter.WaitFor(std::chrono::seconds(20))) << "the file's report waited for the window";
+        EXPECT_TRUE(reporter.WaitFor(std::chrono::seconds(20)))
+            << "the file's report waited for the window";
         reporter.WaitHandlingSentMessages();
         SendMessageW(dialog.window(), WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;

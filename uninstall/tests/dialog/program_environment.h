@@ -4,6 +4,7 @@
 // A test program registers it once:
 //   const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
 #include <windows.h>
+
 #include <objbase.h>
 
 #include <gtest/gtest.h>
