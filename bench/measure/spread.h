@@ -5,30 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bench/measure/quantile.h"
+
 namespace measure {
-
-struct Spread {
-  double median = 0;
-  double low = 0;
-  double high = 0;
-};
-
-inline Spread SpreadOf(std::vector<double> values) {
-  if (values.empty()) return {};
-  std::sort(values.begin(), values.end());
-  return {values[values.size() / 2], values.front(), values.back()};
-}
-
-// The value at quantile `q` (0..1) of `values`.
-inline double Quantile(std::vector<double> values, double q) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1))];
-}
 
 inline void Report(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
   const Spread spread = SpreadOf(values);

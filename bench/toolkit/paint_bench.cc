@@ -1,8 +1,6 @@
 // Times full and single-control repaints of the 420×280 dialog layout and the frames of
 // each window animation, and prints the medians.
 #include <windows.h>
-#include <objidl.h>
-#include <gdiplus.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,8 +9,8 @@
 #include <vector>
 
 #include "uninstall/toolkit/animation_frames.h"
-#include "uninstall/toolkit/resource_tables.h"
 #include "uninstall/toolkit/win/sw_window_imlp.h"
+#include "uninstall/toolkit/win/toolkit_start.h"
 
 namespace {
 
@@ -118,18 +116,12 @@ void CALLBACK Measure(HWND, UINT, UINT_PTR timer, DWORD) {
 }  // namespace
 
 int main() {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  LoadStringTable();
-  LoadSkinTable();
-  LoadStyleTable();
+  StartToolkit();
 
   CBenchWindow window;
   window.set_animation_frame_ms(0);  // time the drawing, not the waits between frames
   g_window = &window;
   SetTimer(nullptr, 0, 50, &Measure);
   window.DoModal();
-  Gdiplus::GdiplusShutdown(token);
   return 0;
 }

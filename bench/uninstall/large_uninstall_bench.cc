@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/uninstall/large_tree.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFolders = 500;
-constexpr int kFilesPerFolder = 20;
 constexpr double kRatioLimit = 1.5;
 
 std::wstring ModuleDir() {
@@ -26,51 +26,6 @@ std::wstring ModuleDir() {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring dir(path);
   return dir.substr(0, dir.find_last_of(L'\\') + 1);
-}
-
-std::wstring FolderName(int folder) { return L"f" + std::to_wstring(folder / 25) + L"\\s" + std::to_wstring(folder); }
-
-// The installation's files and folders below `root` (ending in a backslash), as the
-// installer would leave them; false when one cannot be made.
-bool MakeTree(const std::wstring& root) {
-  static const char kContent[] = "installed file content";
-  for (int folder = 0; folder < kFolders; ++folder) {
-    const std::wstring dir = root + FolderName(folder) + L"\\";
-    CreateDirectoryW((root + L"f" + std::to_wstring(folder / 25)).c_str(), nullptr);
-    if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    for (int file = 0; file < kFilesPerFolder; ++file) {
-      HANDLE handle = CreateFileW((dir + L"file" + std::to_wstring(file) + L".dat").c_str(), GENERIC_WRITE, 0,
-                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (handle == INVALID_HANDLE_VALUE) return false;
-      DWORD written = 0;
-      WriteFile(handle, kContent, sizeof(kContent) - 1, &written, nullptr);
-      CloseHandle(handle);
-    }
-  }
-  return true;
-}
-
-// The plain loop: every file, then its folder, then the top folders and the root.
-void DeleteTree(const std::wstring& root) {
-  for (int folder = 0; folder < kFolders; ++folder) {
-    const std::wstring dir = root + FolderName(folder) + L"\\";
-    for (int file = 0; file < kFilesPerFolder; ++file) {
-      DeleteFileW((dir + L"file" + std::to_wstring(file) + L".dat").c_str());
-    }
-    RemoveDirectoryW(dir.c_str());
-    if (folder % 25 == 24) RemoveDirectoryW((root + L"f" + std::to_wstring(folder / 25)).c_str());
-  }
-  RemoveDirectoryW(root.c_str());
-}
-
-bool WriteSetupDescription(const std::wstring& path) {
-  static const char kSetup[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setup><install/><uninstall/></setup>\n";
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  WriteFile(handle, kSetup, sizeof(kSetup) - 1, &written, nullptr);
-  CloseHandle(handle);
-  return written == sizeof(kSetup) - 1;
 }
 
 // Runs `command` and waits for it; its exit code, or -1 when it did not start.
@@ -101,15 +56,15 @@ int wmain(int argc, wchar_t** argv) {
   CreateDirectoryW(base.c_str(), nullptr);
   std::vector<double> ratios;
   std::printf("%d files in %d folders; milliseconds\nround  uninstall.exe /S  plain loop  ratio\n",
-              kFolders * kFilesPerFolder, kFolders);
+              kLargeTreeFolders * kLargeTreeFilesPerFolder, kLargeTreeFolders);
   for (int round = 0; round < rounds; ++round) {
     const std::wstring installed = base + L"install" + std::to_wstring(round) + L"\\";
     const std::wstring plain = base + L"plain" + std::to_wstring(round) + L"\\";
     CreateDirectoryW(installed.c_str(), nullptr);
     CreateDirectoryW(plain.c_str(), nullptr);
-    if (!MakeTree(installed) || !MakeTree(plain) ||
-        !CopyFileW((ModuleDir() + L"uninstall.exe").c_str(), (installed + L"uninstall.exe").c_str(), FALSE) ||
-        !WriteSetupDescription(installed + L"setup.xml")) {
+    if (!MakeLargeTree(installed) || !MakeLargeTree(plain) ||
+        !CopyFileW((ModuleDir() + L"uninstall.exe").c_str(), (installed + L"uninstall.exe").c_str(),
+                   FALSE)) {
       std::fprintf(stderr, "large_uninstall_bench: cannot make the installation\n");
       return 1;
     }
@@ -124,11 +79,11 @@ int wmain(int argc, wchar_t** argv) {
         }
         uninstallMs = Ms(Clock::now() - start);
       } else {
-        DeleteTree(plain);
+        DeleteLargeTree(plain);
         plainMs = Ms(Clock::now() - start);
       }
     }
-    if (GetFileAttributesW((installed + FolderName(0)).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (LargeTreeFoldersLeft(installed) != 0) {
       std::fprintf(stderr, "large_uninstall_bench: uninstall.exe left the files\n");
       return 1;
     }

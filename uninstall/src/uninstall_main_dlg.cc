@@ -135,6 +135,10 @@ void CUnInstallMainDlg::FinishWhenBothDone() {
 }
 
 void CUnInstallMainDlg::OnUninstallProgress(int step, const std::wstring& text) {
+  // The page names no files: handing over a report per file would stop the worker
+  // until the window thread took it, once per file of a large removal, and fill the
+  // window thread's time between its repaints.
+  if (!text.empty()) return;
   HWND hwnd = report_window_;
   if (hwnd == nullptr) return;
   auto report = std::make_unique<ProgressReport>(ProgressReport{step, text});

@@ -43,7 +43,8 @@ class CUnInstallMainDlg : public CSWindowImlp<CUnInstallMainDlg>, public IUninst
 
   bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
-  // Worker thread: hands the report to the window thread and returns once it was handled.
+  // Worker thread: hands a phase report to the window thread and returns once it was
+  // handled; a file's report (one with a path) returns at once.
   void OnUninstallProgress(int step, const std::wstring& text) override;
 
   void SetProgress(int percent);

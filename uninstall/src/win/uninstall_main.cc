@@ -1,8 +1,6 @@
 #include <windows.h>
 
 #include <objbase.h>
-#include <objidl.h>
-#include <gdiplus.h>
 #include <shlobj.h>
 
 #include "uninstall/src/command_line.h"
@@ -13,7 +11,7 @@
 #include "uninstall/src/interactive_uninstall.h"
 #include "uninstall/src/module_path.h"
 #include "uninstall/src/silent_uninstall.h"
-#include "uninstall/toolkit/resource_tables.h"
+#include "uninstall/toolkit/win/toolkit_start.h"
 
 // Exit codes: 0 when the uninstall ran, was cancelled or found the application running;
 // kExitRefusedFolder when the program's own folder may not be emptied.
@@ -26,14 +24,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   if (!EnableDebugPrivilege()) LogError(L"设置DebugPriviledge失败");
 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // Started for the toolkit's drawing and left running until the process ends.
-  Gdiplus::GdiplusStartupInput gdiplusInput;
-  ULONG_PTR gdiplusToken = 0;
-  Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
-
-  LoadStringTable();
-  LoadSkinTable();
-  LoadStyleTable();
+  StartToolkit();
 
   if (switches.count(L"S") != 0) {
     RunSilentUninstall(RunningProgramSite());

@@ -15,6 +15,7 @@
 #include "uninstall/tests/dialog/fake_install.h"
 #include "uninstall/tests/dialog/program_environment.h"
 #include "uninstall/tests/dialog/surface_png.h"
+#include "uninstall/toolkit/resource_tables.h"
 #include "uninstall/toolkit/sw_progress_bar.h"
 
 namespace {
@@ -211,6 +212,27 @@ TEST_F(UninstallDialogTest, SlowWorkerHoldsTheBarAt99) {
   EXPECT_EQ(dialog.DoModal(), kResultFinished);
   EXPECT_TRUE(script.Done()) << "stopped before step " << script.next_step();
   EXPECT_EQ(starts_, 1);
+}
+
+TEST_F(UninstallDialogTest, AFileReportDoesNotWaitForTheWindowThread) {
+  CUnInstallMainDlg dialog(install_.Dir(), RealWorker(), 10);
+  Quiet(dialog);
+  DialogScript script({
+      [&] { return IsWindowVisible(dialog.window()) != FALSE; },
+      [&] {
+        // The window thread handles nothing until the reporter has ended: a report it
+        // had to take would hold the reporter until the bound.
+        CWorkerThread reporter =
+            StartThread([&] { dialog.OnUninstallProgress(2, install_.Dir() + L"app.dll"); });
+        EXPECT_TRUE(reporter.WaitFor(std::chrono::seconds(20)))
+            << "the file's report waited for the window";
+        reporter.WaitHandlingSentMessages();
+        SendMessageW(dialog.window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+      },
+  });
+  EXPECT_EQ(dialog.DoModal(), kCloseResult);
+  EXPECT_TRUE(script.Done()) << "stopped before step " << script.next_step();
 }
 
 TEST_F(UninstallDialogTest, LeavingBeforeConfirmingDeletesNothing) {

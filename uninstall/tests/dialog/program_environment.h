@@ -4,24 +4,17 @@
 // A test program registers it once:
 //   const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
 #include <windows.h>
-#include <objidl.h>
-#include <gdiplus.h>
+
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
-#include "uninstall/toolkit/resource_tables.h"
+#include "uninstall/toolkit/win/toolkit_start.h"
 
 class ProgramEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
-    LoadStringTable();
-    LoadSkinTable();
-    LoadStyleTable();
+    StartToolkit();
   }
-
- private:
-  ULONG_PTR token_ = 0;
 };
