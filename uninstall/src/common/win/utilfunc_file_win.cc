@@ -17,8 +17,10 @@ int DeleteAtRestart(const std::wstring& path) {
 namespace UtilFunc {
 
 int DeleteFileW(const std::wstring& path) {
-  SetFileAttributesW(path.c_str(), 0);
+  // Attributes are cleared only when they stand in the way: for the many files that
+  // have none, that call costs as much again as the deletion.
   if (::DeleteFileW(path.c_str())) return 1;
+  if (SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL) && ::DeleteFileW(path.c_str())) return 1;
 
   LogInfo(LogText(L"删除文件失败，path:").Path(path));
   const std::wstring tmp = path + L".tmp";
