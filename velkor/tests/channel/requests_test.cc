@@ -115,6 +115,9 @@ TEST_F(RequestLimitsTest, EachRequestTimesOutAtItsOwnLimitWhateverTheOrderOfSend
   SendWithLimitMs("Silent/short", 100, log);  // sent later, due first
   SendWithLimitMs("Echo/echo", 300, log);     // answered: never times out
   SendWithLimitMs("Silent/middle", 300, log);
+  // All four are out before the clock moves: the echo's answer may come back before
+  // the last send has even reached the channel's thread.
+  RunOnChannelThread(Channel());
   ASSERT_TRUE(log->WaitFor(1)) << "the answer comes before any limit passes";
   Advance(1500ms);
   ASSERT_TRUE(log->WaitFor(4));
