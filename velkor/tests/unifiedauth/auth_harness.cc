@@ -191,6 +191,12 @@ void AuthTest::Login(const std::wstring& uid, const std::wstring& password, cons
   auth().DoAuth(uid, password, uauth::LoginType{0}, checkCode);
 }
 
+Received AuthTest::LoginAnsweredLast(const std::wstring& uid) {
+  gateway_->SetFaults({"delay:LogonProxy/login=1000"});
+  Login(uid, base::UTF8ToWide(kPassword));
+  return Next();
+}
+
 bool AuthTest::WaitForRecords(size_t count, std::chrono::milliseconds timeout) {
   awaited_ = count;
   {

@@ -62,6 +62,10 @@ class AuthTest : public ::testing::Test {
   bool WaitForRecords(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Waits for exactly one more record and returns it (type "none" when none came).
   Received Next();
+  // Logs `uid` in with the gateway holding its answer back for a second, longer than
+  // any answer a test holds, and returns its record: on the one connection, whatever
+  // came of the answers still held has been reported before it.
+  Received LoginAnsweredLast(const std::wstring& uid);
   // Moves the channel's clock past the request limit (one second): a request that
   // is still unanswered times out now.
   void PassTheRequestLimit();

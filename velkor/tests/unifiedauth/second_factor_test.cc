@@ -84,11 +84,7 @@ TEST_F(SecondFactorTest, ALateSecondFactorSuccessNeverReportsTheNextLoginsAccoun
   const Received first = Next();
   ASSERT_EQ(first.type, "authOk");
   ASSERT_EQ(first.ok.shortUid, L"alice") << "alice's login took longer than dave's answer was held";
-  // Answered after dave's late success on the same connection, so its record comes
-  // after whatever came of that one.
-  gateway_->SetFaults({"delay:LogonProxy/login=1000"});
-  Login(L"alice", base::UTF8ToWide(kPassword));
-  const Received next = Next();
+  const Received next = LoginAnsweredLast(L"alice");
   ASSERT_EQ(next.type, "authOk");
   EXPECT_EQ(next.ok.shortUid, L"alice");
   EXPECT_EQ(next.ok.loginToken, L"lt-alice");
@@ -190,11 +186,7 @@ TEST_F(WebTokenTest, ALateExchangeNeverSignsTheNextLoginsUrls) {
   const Received first = Next();
   ASSERT_EQ(first.type, "authOk");
   ASSERT_EQ(first.ok.shortUid, L"abc") << "the login took longer than the exchange's answer was held";
-  // Answered after the exchange on the same connection, so its record comes after
-  // whatever came of that one.
-  gateway_->SetFaults({"delay:LogonProxy/login=1000"});
-  Login(L"eleven", base::UTF8ToWide(kPassword));
-  EXPECT_EQ(Next().type, "authOk");
+  EXPECT_EQ(LoginAnsweredLast(L"eleven").type, "authOk");
   EXPECT_EQ(SignOnUrl().find(L"wp-1"), std::wstring::npos) << SignOnUrl();
   EXPECT_EQ(Settle(), 0u);
 }
